@@ -1,0 +1,4 @@
+#include "app/app.h"
+
+HWND mazeWindow = nullptr;
+int paused = 0;

@@ -1,0 +1,44 @@
+#include "device/device.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "gdi/gdi_state.h"
+#include "runtime/crt.h"
+#include "user/window_manager.h"
+
+namespace ce {
+
+namespace {
+Device* current = nullptr;
+}
+
+Device::Device(std::unique_ptr<Backend> backend)
+    : backend_(std::move(backend)),
+      gdi_(std::make_unique<gdi::GdiState>()),
+      windows_(std::make_unique<user::WindowManager>()),
+      crt_(std::make_unique<runtime::Crt>()) {
+  if (current != nullptr) {
+    std::fputs("ce::Device: a device is already running\n", stderr);
+    std::abort();
+  }
+  current = this;
+}
+
+Device::~Device() {
+  windows_.reset();
+  gdi_.reset();
+  current = nullptr;
+}
+
+Device& Device::Current() {
+  if (current == nullptr) {
+    std::fputs("ce::Device: platform call with no device running\n", stderr);
+    std::abort();
+  }
+  return *current;
+}
+
+bool Device::Running() { return current != nullptr; }
+
+}  // namespace ce

@@ -1,0 +1,51 @@
+// The device: the one running instance of the platform, owning every subsystem's state.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "device/backend.h"
+
+namespace ce {
+
+namespace gdi {
+class GdiState;
+}
+namespace user {
+class WindowManager;
+}
+namespace runtime {
+class Crt;
+}
+
+class Device {
+ public:
+  // Constructing a device makes it the current one; only one exists at a time.
+  explicit Device(std::unique_ptr<Backend> backend);
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  // The running device. Calling a platform function with no device running is a
+  // programming error and aborts.
+  static Device& Current();
+  static bool Running();
+
+  Backend& GetBackend() { return *backend_; }
+  gdi::GdiState& Gdi() { return *gdi_; }
+  user::WindowManager& Windows() { return *windows_; }
+  runtime::Crt& Crt() { return *crt_; }
+
+  // A fresh handle value, unique among every kind of handle for the device's life, so that
+  // a handle of one kind passed where another is expected is refused.
+  uintptr_t NewHandle() { return nextHandle_ += 4; }
+
+ private:
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<gdi::GdiState> gdi_;
+  std::unique_ptr<user::WindowManager> windows_;
+  std::unique_ptr<runtime::Crt> crt_;
+  uintptr_t nextHandle_ = 0x10000;
+};
+
+}  // namespace ce

@@ -1,0 +1,4 @@
+#pragma once
+namespace ce::gdi {
+class GdiState {};
+}  // namespace ce::gdi
