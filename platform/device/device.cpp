@@ -13,16 +13,16 @@ namespace {
 Device* current = nullptr;
 }
 
-Device::Device(std::unique_ptr<Backend> backend)
-    : backend_(std::move(backend)),
-      gdi_(std::make_unique<gdi::GdiState>()),
-      windows_(std::make_unique<user::WindowManager>()),
-      crt_(std::make_unique<runtime::Crt>()) {
+Device::Device(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
   if (current != nullptr) {
     std::fputs("ce::Device: a device is already running\n", stderr);
     std::abort();
   }
+  // The subsystems take handles from the device as they start, so it is current first.
   current = this;
+  gdi_ = std::make_unique<gdi::GdiState>();
+  windows_ = std::make_unique<user::WindowManager>();
+  crt_ = std::make_unique<runtime::Crt>();
 }
 
 Device::~Device() {
