@@ -2,8 +2,36 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace ce {
+
+namespace gdi {
+struct Surface;
+}
+
+// The device's screen: one portrait panel of 32-bit pixels.
+inline constexpr int kScreenWidth = 240;
+inline constexpr int kScreenHeight = 320;
+
+struct InputEvent {
+  enum class Kind {
+    StylusDown,  // x, y in screen pixels
+    StylusMove,
+    StylusUp,
+    FocusGained,  // the device's window came to the front
+    FocusLost,
+    Close,  // the user asked to close the program
+    Wake,   // something outside the event stream needs the device's attention
+  };
+  Kind kind;
+  int x = 0;
+  int y = 0;
+};
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
 
 class Backend {
  public:
@@ -11,6 +39,16 @@ class Backend {
 
   // Monotonic milliseconds; the device's tick count derives from it.
   virtual uint64_t Milliseconds() = 0;
+
+  // Waits for the next input event, until the deadline (in Milliseconds()) if one is given.
+  // Returns nothing when the deadline passed first.
+  virtual std::optional<InputEvent> WaitEvent(std::optional<uint64_t> deadline) = 0;
+
+  // Shows the changed rectangle of the screen.
+  virtual void Present(const gdi::Surface& screen, const Rect& changed) = 0;
+
+  // Brings the device's window to the front of the host's desktop.
+  virtual void Raise() = 0;
 };
 
 }  // namespace ce

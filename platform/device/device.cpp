@@ -5,7 +5,7 @@
 
 #include "gdi/gdi_state.h"
 #include "runtime/crt.h"
-#include "user/window_manager.h"
+#include "user/user_state.h"
 
 namespace ce {
 
@@ -21,12 +21,12 @@ Device::Device(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) 
   // The subsystems take handles from the device as they start, so it is current first.
   current = this;
   gdi_ = std::make_unique<gdi::GdiState>();
-  windows_ = std::make_unique<user::WindowManager>();
+  user_ = std::make_unique<user::UserState>();
   crt_ = std::make_unique<runtime::Crt>();
 }
 
 Device::~Device() {
-  windows_.reset();
+  user_.reset();
   gdi_.reset();
   current = nullptr;
 }
@@ -38,6 +38,8 @@ Device& Device::Current() {
   }
   return *current;
 }
+
+user::WindowManager& Device::Windows() { return user_->windows; }
 
 bool Device::Running() { return current != nullptr; }
 

@@ -13,6 +13,7 @@ class GdiState;
 }
 namespace user {
 class WindowManager;
+struct UserState;
 }
 namespace runtime {
 class Crt;
@@ -33,7 +34,8 @@ class Device {
 
   Backend& GetBackend() { return *backend_; }
   gdi::GdiState& Gdi() { return *gdi_; }
-  user::WindowManager& Windows() { return *windows_; }
+  user::UserState& User() { return *user_; }
+  user::WindowManager& Windows();
   runtime::Crt& Crt() { return *crt_; }
 
   // A fresh handle value, unique among every kind of handle for the device's life, so that
@@ -43,7 +45,7 @@ class Device {
  private:
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<gdi::GdiState> gdi_;
-  std::unique_ptr<user::WindowManager> windows_;
+  std::unique_ptr<user::UserState> user_;
   std::unique_ptr<runtime::Crt> crt_;
   uintptr_t nextHandle_ = 0x10000;
 };

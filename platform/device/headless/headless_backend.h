@@ -1,21 +1,72 @@
-// A backend without a screen: a virtual clock that the caller advances.
+// A backend without a screen: a virtual clock, scripted stylus input, the frames presented.
+//
+// The program may run on the caller's own thread (tests that call the device directly) or on a
+// thread of its own under a HeadlessProgram, which hands control back and forth so that only
+// one side runs at a time.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 #include "device/backend.h"
+#include "gdi/surface.h"
 
 namespace ce {
 
 class HeadlessBackend final : public Backend {
  public:
+  HeadlessBackend();
+
   uint64_t Milliseconds() override { return now_; }
+  std::optional<InputEvent> WaitEvent(std::optional<uint64_t> deadline) override;
+  void Present(const gdi::Surface& screen, const Rect& changed) override;
+  void Raise() override { ++raises_; }
 
   void SetMilliseconds(uint64_t now) { now_ = now; }
   void Advance(uint64_t ms) { now_ += ms; }
+  // Queues an event for the program's next look at its input.
+  void Push(const InputEvent& event) { events_.push_back(event); }
+
+  // The screen as last presented, the rectangles presented so far, and how often the program
+  // asked to be raised.
+  const gdi::Surface& Frame() const { return frame_; }
+  const std::vector<Rect>& Presented() const { return presented_; }
+  void ClearPresented() { presented_.clear(); }
+  int Raises() const { return raises_; }
+
+  // ---- used by HeadlessProgram ----
+  struct Terminated {};  // thrown on the program's thread to end it
+  // Runs the program's thread until it waits for input again or ends; returns the deadline it
+  // waits for, if any.
+  std::optional<uint64_t> RunProgram();
+  // Called by the driver before the program's thread starts, and by that thread first of all.
+  void AttachProgramThread();
+  void AwaitFirstTurn();
+  void ProgramEnded();
+  void Terminate();
+  bool ProgramWaiting() const { return programWaiting_; }
+  std::optional<uint64_t> WaitingDeadline() const { return waitingDeadline_; }
 
  private:
   uint64_t now_ = 0;
+  std::deque<InputEvent> events_;
+  gdi::Surface frame_;
+  std::vector<Rect> presented_;
+  int raises_ = 0;
+
+  // Hand-over between the driving thread and the program's thread.
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  bool threaded_ = false;
+  bool programTurn_ = false;
+  bool programWaiting_ = false;
+  bool ended_ = false;
+  bool terminating_ = false;
+  std::optional<uint64_t> waitingDeadline_;
 };
 
 }  // namespace ce

@@ -1,0 +1,79 @@
+#include "device/headless/headless_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace ce {
+
+HeadlessBackend::HeadlessBackend() : frame_(kScreenWidth, kScreenHeight) {}
+
+std::optional<InputEvent> HeadlessBackend::WaitEvent(std::optional<uint64_t> deadline) {
+  for (;;) {
+    if (!events_.empty()) {
+      InputEvent e = events_.front();
+      events_.pop_front();
+      return e;
+    }
+    if (deadline && *deadline <= now_) return std::nullopt;
+    if (!threaded_) {
+      std::fputs("HeadlessBackend: the program waits for input, but nothing drives it\n", stderr);
+      std::abort();
+    }
+    // Nothing to do before the deadline: the driver's turn.
+    std::unique_lock lock(mutex_);
+    programWaiting_ = true;
+    waitingDeadline_ = deadline;
+    programTurn_ = false;
+    turn_.notify_all();
+    turn_.wait(lock, [this] { return programTurn_; });
+    programWaiting_ = false;
+    if (terminating_) throw Terminated{};
+  }
+}
+
+void HeadlessBackend::Present(const gdi::Surface& screen, const Rect& changed) {
+  for (int y = changed.top; y < changed.bottom; ++y)
+    std::memcpy(frame_.Row(y) + changed.left, screen.Row(y) + changed.left,
+                static_cast<size_t>(changed.right - changed.left) * sizeof(uint32_t));
+  presented_.push_back(changed);
+}
+
+void HeadlessBackend::AttachProgramThread() {
+  std::lock_guard lock(mutex_);
+  threaded_ = true;
+  programTurn_ = false;
+}
+
+void HeadlessBackend::AwaitFirstTurn() {
+  std::unique_lock lock(mutex_);
+  turn_.wait(lock, [this] { return programTurn_; });
+  if (terminating_) throw Terminated{};
+}
+
+std::optional<uint64_t> HeadlessBackend::RunProgram() {
+  std::unique_lock lock(mutex_);
+  if (ended_) return std::nullopt;
+  programTurn_ = true;
+  turn_.notify_all();
+  turn_.wait(lock, [this] { return !programTurn_ || ended_; });
+  return ended_ ? std::nullopt : waitingDeadline_;
+}
+
+void HeadlessBackend::ProgramEnded() {
+  std::lock_guard lock(mutex_);
+  ended_ = true;
+  programTurn_ = false;
+  turn_.notify_all();
+}
+
+void HeadlessBackend::Terminate() {
+  std::unique_lock lock(mutex_);
+  if (ended_) return;
+  terminating_ = true;
+  programTurn_ = true;
+  turn_.notify_all();
+  turn_.wait(lock, [this] { return ended_; });
+}
+
+}  // namespace ce

@@ -1,0 +1,43 @@
+// The thread's queue of posted messages and its quit flag.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+
+namespace ce::user {
+
+// Which messages a GetMessageW call takes: a window (null for any) and a range of message
+// numbers (0, 0 for all).
+struct MessageFilter {
+  HWND hwnd = nullptr;
+  UINT first = 0;
+  UINT last = 0;
+
+  bool Takes(HWND target, UINT message) const;
+};
+
+class MessageQueue {
+ public:
+  void Post(const MSG& msg) { posted_.push_back(msg); }
+  std::optional<MSG> TakePosted(const MessageFilter& filter);
+  bool HasPosted() const { return !posted_.empty(); }
+  // Drops the messages posted to a window that is gone.
+  void DropFor(HWND hwnd);
+
+  void PostQuit(int exitCode) {
+    quit_ = true;
+    exitCode_ = exitCode;
+  }
+  // The quit message, once; it comes when no posted message is left.
+  std::optional<MSG> TakeQuit();
+  bool QuitPending() const { return quit_; }
+
+ private:
+  std::deque<MSG> posted_;
+  bool quit_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace ce::user

@@ -1,0 +1,256 @@
+#include "user/messaging.h"
+
+#include "device/device.h"
+
+namespace ce::user {
+
+UserState& User() { return Device::Current().User(); }
+
+namespace {
+
+uint64_t Now() { return Device::Current().GetBackend().Milliseconds(); }
+
+LPARAM PackPoint(int x, int y) {
+  return static_cast<LPARAM>(MAKELONG(static_cast<WORD>(x & 0xFFFF), static_cast<WORD>(y & 0xFFFF)));
+}
+
+bool TakesInput(const Window* w) { return w != nullptr && w->Shown() && w->Usable(); }
+
+// The program's main window: its first top-level window that is not the shell's.
+Window* MainWindow() {
+  for (Window* w : User().windows.TopLevel())
+    if (!w->topmost && w->owner == nullptr) return w;
+  return nullptr;
+}
+
+// Turns a backend event into a message for a window, or handles it on the spot.
+std::optional<MSG> Translate(const InputEvent& event) {
+  WindowManager& windows = User().windows;
+  MSG msg{};
+  msg.time = static_cast<DWORD>(Now());
+  msg.pt = POINT{event.x, event.y};
+  switch (event.kind) {
+    case InputEvent::Kind::StylusDown: {
+      Window* target = windows.WindowAt(event.x, event.y);
+      if (!TakesInput(target)) return std::nullopt;
+      Window* top = target->TopLevel();
+      if (windows.Active() != top && !top->topmost) Activate(top, WA_CLICKACTIVE);
+      if (!TakesInput(target)) return std::nullopt;  // activation may have changed things
+      windows.SetCapture(target->handle);
+      POINT o = target->ScreenOrigin();
+      msg.hwnd = target->handle;
+      msg.message = WM_LBUTTONDOWN;
+      msg.wParam = MK_LBUTTON;
+      msg.lParam = PackPoint(event.x - o.x, event.y - o.y);
+      return msg;
+    }
+    case InputEvent::Kind::StylusMove:
+    case InputEvent::Kind::StylusUp: {
+      // Between a press and its release the stylus belongs to the window it pressed.
+      Window* target = windows.Capture();
+      if (target == nullptr) return std::nullopt;
+      bool up = event.kind == InputEvent::Kind::StylusUp;
+      if (up) windows.SetCapture(nullptr);
+      if (!TakesInput(target)) return std::nullopt;
+      POINT o = target->ScreenOrigin();
+      msg.hwnd = target->handle;
+      msg.message = up ? WM_LBUTTONUP : WM_MOUSEMOVE;
+      msg.wParam = up ? 0 : MK_LBUTTON;
+      msg.lParam = PackPoint(event.x - o.x, event.y - o.y);
+      return msg;
+    }
+    case InputEvent::Kind::FocusLost:
+      if (User().focused) {
+        User().focused = false;
+        Window* active = windows.Active();
+        User().activeBeforeFocusLost = active != nullptr ? active->handle : nullptr;
+        Activate(nullptr, WA_INACTIVE);
+      }
+      return std::nullopt;
+    case InputEvent::Kind::FocusGained:
+      if (!User().focused) {
+        User().focused = true;
+        Window* again = windows.Find(User().activeBeforeFocusLost);
+        if (again == nullptr || !TakesInput(again)) again = nullptr;
+        if (again == nullptr) {
+          for (Window* w : windows.TopLevel())
+            if (!w->topmost && TakesInput(w)) again = w;
+        }
+        Activate(again, WA_ACTIVE);
+      }
+      return std::nullopt;
+    case InputEvent::Kind::Close:
+      if (Window* main = MainWindow()) {
+        msg.hwnd = main->handle;
+        msg.message = WM_CLOSE;
+        return msg;
+      }
+      return std::nullopt;
+    case InputEvent::Kind::Wake:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+LRESULT Send(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  std::shared_ptr<Window> hold = User().windows.Hold(window.handle);
+  if (!hold || hold->proc == nullptr) return 0;
+  return hold->proc(hold->handle, message, wParam, lParam);
+}
+
+void Activate(Window* window, WORD how) {
+  WindowManager& windows = User().windows;
+  Window* old = windows.Active();
+  if (old == window) return;
+  windows.SetActiveHandle(window != nullptr ? window->handle : nullptr);
+  if (old != nullptr)
+    Send(*old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window ? window->handle : nullptr));
+  // The newly active window may have gone while the old one handled its deactivation.
+  if (window != nullptr && windows.Find(window->handle) == window &&
+      windows.Active() == window) {
+    windows.BringToTop(*window);
+    Send(*window, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(old ? old->handle : nullptr));
+  }
+}
+
+void ActivateAfter(const Window& leaving) {
+  WindowManager& windows = User().windows;
+  if (windows.Active() != &leaving && windows.Active() != nullptr) return;
+  if (!User().focused) {
+    // The device's window is in the background: remember where activation goes back to.
+    Window* owner = windows.Find(leaving.owner);
+    User().activeBeforeFocusLost = owner != nullptr ? owner->handle : nullptr;
+    windows.SetActiveHandle(nullptr);
+    return;
+  }
+  Window* next = windows.Find(leaving.owner);
+  if (!TakesInput(next) || next == &leaving) {
+    next = nullptr;
+    auto tops = windows.TopLevel();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+      if (*it != &leaving && !(*it)->topmost && TakesInput(*it)) {
+        next = *it;
+        break;
+      }
+  }
+  windows.SetActiveHandle(nullptr);
+  Activate(next, WA_ACTIVE);
+}
+
+bool Retrieve(MSG& msg, const MessageFilter& filter, bool wait) {
+  UserState& user = User();
+  Backend& backend = Device::Current().GetBackend();
+  for (;;) {
+    if (auto posted = user.queue.TakePosted(filter)) {
+      msg = *posted;
+      return true;
+    }
+    if (auto quit = user.queue.TakeQuit()) {
+      msg = *quit;
+      return true;
+    }
+    // Input waiting in the backend is taken without blocking.
+    if (auto event = backend.WaitEvent(backend.Milliseconds())) {
+      if (auto translated = Translate(*event)) {
+        if (filter.Takes(translated->hwnd, translated->message)) {
+          msg = *translated;
+          return true;
+        }
+        user.queue.Post(*translated);
+      }
+      continue;
+    }
+    if (Window* w = user.windows.NextToPaint(); w != nullptr && filter.Takes(w->handle, WM_PAINT)) {
+      msg = MSG{};
+      msg.hwnd = w->handle;
+      msg.message = WM_PAINT;
+      msg.time = static_cast<DWORD>(backend.Milliseconds());
+      return true;
+    }
+    if (filter.Takes(nullptr, WM_TIMER) || filter.first == 0) {
+      if (auto due = user.timers.TakeDue(filter.hwnd, backend.Milliseconds())) {
+        msg = *due;
+        return true;
+      }
+    }
+    if (!wait) return false;
+    Present();
+    if (auto event = backend.WaitEvent(user.timers.NextDeadline())) {
+      if (auto translated = Translate(*event)) user.queue.Post(*translated);
+    }
+  }
+}
+
+LRESULT Dispatch(const MSG& msg) {
+  if (msg.message == WM_TIMER && msg.lParam != 0) {
+    // A timer with a callback calls it instead of the window procedure.
+    auto proc = reinterpret_cast<TIMERPROC>(msg.lParam);
+    if (msg.hwnd != nullptr && User().windows.Find(msg.hwnd) == nullptr) return 0;
+    proc(msg.hwnd, WM_TIMER, msg.wParam, static_cast<DWORD>(Now()));
+    return 0;
+  }
+  Window* w = User().windows.Find(msg.hwnd);
+  if (w == nullptr) return 0;
+  return Send(*w, msg.message, msg.wParam, msg.lParam);
+}
+
+void PumpUntilIdle() {
+  MSG msg;
+  while (Retrieve(msg, MessageFilter{}, false)) {
+    if (msg.message == WM_QUIT) {
+      User().queue.PostQuit(static_cast<int>(msg.wParam));
+      break;
+    }
+    Dispatch(msg);
+  }
+  Present();
+}
+
+void Present() {
+  UserState& user = User();
+  if (user.windows.ScreenDirty().Empty()) return;
+  Rect changed = user.compositor.Compose(user.windows, user.windows.ScreenDirty());
+  user.windows.ScreenDirty().Clear();
+  if (changed.right > changed.left && changed.bottom > changed.top)
+    Device::Current().GetBackend().Present(user.compositor.Screen(), changed);
+}
+
+bool DestroyWindowTree(HWND hwnd) {
+  WindowManager& windows = User().windows;
+  std::shared_ptr<Window> hold = windows.Hold(hwnd);
+  if (!hold || hold->dying) return false;
+  Window& window = *hold;
+  window.dying = true;
+  // Windows owned by this one go first.
+  for (Window* top : windows.TopLevel())
+    if (top->owner == hwnd) DestroyWindowTree(top->handle);
+  if (window.Shown()) windows.ScreenChanged(window);
+  bool wasActive = windows.Active() == &window;
+  window.visible = false;
+  if (wasActive) ActivateAfter(window);
+  // WM_DESTROY reaches the window, then each child, while they still exist.
+  std::vector<std::shared_ptr<Window>> tree;
+  std::vector<Window*> pending{&window};
+  while (!pending.empty()) {
+    Window* w = pending.back();
+    pending.pop_back();
+    tree.push_back(windows.Hold(w->handle));
+    pending.insert(pending.end(), w->children.rbegin(), w->children.rend());
+  }
+  for (auto& w : tree) {
+    w->dying = true;
+    if (windows.Capture() == w.get()) windows.SetCapture(nullptr);
+  }
+  for (auto& w : tree) {
+    Send(*w, WM_DESTROY, 0, 0);
+    w->destroying = true;
+    User().timers.KillAll(w->handle);
+    User().queue.DropFor(w->handle);
+  }
+  windows.Remove(window);
+  return true;
+}
+
+}  // namespace ce::user

@@ -1,0 +1,39 @@
+// Sending, retrieving and dispatching messages; activation.
+#pragma once
+
+#include <windows.h>
+
+#include "user/message_queue.h"
+#include "user/user_state.h"
+
+namespace ce::user {
+
+UserState& User();
+
+// Calls the window's procedure; the window's storage lives at least until the call returns.
+LRESULT Send(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Makes a top-level window the active one (null for none): the window losing activation gets
+// WM_ACTIVATE with WA_INACTIVE first, then the new one gets `how` (WA_ACTIVE, WA_CLICKACTIVE).
+void Activate(Window* window, WORD how);
+// Chooses the window to activate when `leaving` hides or goes: its owner when that takes input,
+// else the topmost shown top-level window that does.
+void ActivateAfter(const Window& leaving);
+
+// The next message for the filter, in the platform's order: posted messages, the quit message,
+// input, paint, timers. With `wait`, shows what changed on screen and waits for input or the
+// next timer when nothing is there; without, answers false at once.
+bool Retrieve(MSG& msg, const MessageFilter& filter, bool wait);
+LRESULT Dispatch(const MSG& msg);
+
+// Retrieves and dispatches until nothing is left to do now, then shows what changed on screen.
+// A quit message met on the way is put back and ends the pumping.
+void PumpUntilIdle();
+// Shows the changed part of the screen through the backend.
+void Present();
+
+// Destroys a window as DestroyWindow does: owned windows first, WM_DESTROY to the window and
+// then to its children, timers killed, activation passed on.
+bool DestroyWindowTree(HWND hwnd);
+
+}  // namespace ce::user

@@ -1,0 +1,22 @@
+// Everything the window manager keeps: windows, the message queue, timers, the screen.
+#pragma once
+
+#include "user/compositor.h"
+#include "user/message_queue.h"
+#include "user/timers.h"
+#include "user/window_manager.h"
+
+namespace ce::user {
+
+struct UserState {
+  WindowManager windows;
+  MessageQueue queue;
+  Timers timers;
+  Compositor compositor;
+  // The window that was active when the device's own window lost the focus; it becomes active
+  // again when the focus comes back.
+  HWND activeBeforeFocusLost = nullptr;
+  bool focused = true;
+};
+
+}  // namespace ce::user
