@@ -4,6 +4,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#define WINAPI
+#define CALLBACK
+
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef uint16_t WORD;
