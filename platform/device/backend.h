@@ -49,6 +49,10 @@ class Backend {
 
   // Brings the device's window to the front of the host's desktop.
   virtual void Raise() = 0;
+
+  // Makes the program's thread see a Wake event soon. The one call that comes from other
+  // threads.
+  virtual void Wake() = 0;
 };
 
 }  // namespace ce

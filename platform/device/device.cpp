@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "device/peers/peers.h"
 #include "gdi/gdi_state.h"
+#include "registry/registry.h"
 #include "runtime/crt.h"
 #include "user/user_state.h"
 
@@ -23,9 +25,11 @@ Device::Device(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) 
   gdi_ = std::make_unique<gdi::GdiState>();
   user_ = std::make_unique<user::UserState>();
   crt_ = std::make_unique<runtime::Crt>();
+  registry_ = std::make_unique<registry::Registry>();
 }
 
 Device::~Device() {
+  peers_.reset();
   user_.reset();
   gdi_.reset();
   current = nullptr;
@@ -40,6 +44,18 @@ Device& Device::Current() {
 }
 
 user::WindowManager& Device::Windows() { return user_->windows; }
+
+bool Device::ListenToPeers() {
+  if (!peers_) {
+    Backend* backend = backend_.get();
+    peers_ = std::make_unique<Peers>([backend] { backend->Wake(); });
+    if (!peers_->Listen()) {
+      peers_.reset();
+      return false;
+    }
+  }
+  return true;
+}
 
 bool Device::Running() { return current != nullptr; }
 

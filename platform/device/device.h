@@ -18,6 +18,11 @@ struct UserState;
 namespace runtime {
 class Crt;
 }
+namespace registry {
+class Registry;
+}
+
+class Peers;
 
 class Device {
  public:
@@ -37,6 +42,11 @@ class Device {
   user::UserState& User() { return *user_; }
   user::WindowManager& Windows();
   runtime::Crt& Crt() { return *crt_; }
+  // The other devices of this user; null until the device starts listening for them.
+  Peers* GetPeers() { return peers_.get(); }
+  // Starts answering other devices and asking them for windows.
+  bool ListenToPeers();
+  registry::Registry& Registry() { return *registry_; }
 
   // A fresh handle value, unique among every kind of handle for the device's life, so that
   // a handle of one kind passed where another is expected is refused.
@@ -47,6 +57,8 @@ class Device {
   std::unique_ptr<gdi::GdiState> gdi_;
   std::unique_ptr<user::UserState> user_;
   std::unique_ptr<runtime::Crt> crt_;
+  std::unique_ptr<registry::Registry> registry_;
+  std::unique_ptr<Peers> peers_;
   uintptr_t nextHandle_ = 0x10000;
 };
 

@@ -1,6 +1,7 @@
 #include "user/messaging.h"
 
 #include "device/device.h"
+#include "device/peers/peers.h"
 
 namespace ce::user {
 
@@ -87,6 +88,7 @@ std::optional<MSG> Translate(const InputEvent& event) {
       }
       return std::nullopt;
     case InputEvent::Kind::Wake:
+      if (Peers* peers = Device::Current().GetPeers()) peers->Serve();
       return std::nullopt;
   }
   return std::nullopt;

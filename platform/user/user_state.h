@@ -2,6 +2,7 @@
 #pragma once
 
 #include "user/compositor.h"
+#include "user/controls/controls.h"
 #include "user/message_queue.h"
 #include "user/timers.h"
 #include "user/window_manager.h"
@@ -9,6 +10,8 @@
 namespace ce::user {
 
 struct UserState {
+  UserState() { RegisterControlClasses(windows); }
+
   WindowManager windows;
   MessageQueue queue;
   Timers timers;

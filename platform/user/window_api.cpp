@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "device/device.h"
+#include "device/peers/peers.h"
 #include "user/messaging.h"
 
 using ce::user::User;
@@ -143,15 +144,20 @@ HWND GetParent(HWND hwnd) {
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
   for (Window* w : Windows().TopLevel()) {
+    if (w->topmost) continue;
     if (className != nullptr && ce::user::FoldCase(className) != ce::user::FoldCase(w->className))
       continue;
     if (windowName != nullptr && w->text != windowName) continue;
     return w->handle;
   }
+  // The other devices of this user on the machine are asked too.
+  if (ce::Peers* peers = ce::Device::Current().GetPeers()) return peers->Find(className, windowName);
   return nullptr;
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+  if (ce::Peers* peers = ce::Device::Current().GetPeers(); peers != nullptr && peers->IsRemote(hwnd))
+    return peers->Raise(hwnd) ? TRUE : FALSE;
   Window* window = Windows().Find(hwnd);
   if (window == nullptr) return FALSE;
   Window* top = window->TopLevel();

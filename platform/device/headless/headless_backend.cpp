@@ -8,20 +8,35 @@ namespace ce {
 
 HeadlessBackend::HeadlessBackend() : frame_(kScreenWidth, kScreenHeight) {}
 
+void HeadlessBackend::Push(const InputEvent& event) {
+  std::lock_guard lock(mutex_);
+  events_.push_back(event);
+  turn_.notify_all();
+}
+
+void HeadlessBackend::Raise() {
+  ++raises_;
+  if (standalone_) std::fputs("headless: raised\n", stderr);
+}
+
 std::optional<InputEvent> HeadlessBackend::WaitEvent(std::optional<uint64_t> deadline) {
   for (;;) {
+    std::unique_lock lock(mutex_);
     if (!events_.empty()) {
       InputEvent e = events_.front();
       events_.pop_front();
       return e;
     }
     if (deadline && *deadline <= now_) return std::nullopt;
+    if (standalone_) {
+      turn_.wait(lock, [this] { return !events_.empty(); });
+      continue;
+    }
     if (!threaded_) {
       std::fputs("HeadlessBackend: the program waits for input, but nothing drives it\n", stderr);
       std::abort();
     }
     // Nothing to do before the deadline: the driver's turn.
-    std::unique_lock lock(mutex_);
     programWaiting_ = true;
     waitingDeadline_ = deadline;
     programTurn_ = false;

@@ -24,12 +24,16 @@ class HeadlessBackend final : public Backend {
   uint64_t Milliseconds() override { return now_; }
   std::optional<InputEvent> WaitEvent(std::optional<uint64_t> deadline) override;
   void Present(const gdi::Surface& screen, const Rect& changed) override;
-  void Raise() override { ++raises_; }
+  void Raise() override;
+  void Wake() override { Push({InputEvent::Kind::Wake}); }
 
   void SetMilliseconds(uint64_t now) { now_ = now; }
   void Advance(uint64_t ms) { now_ += ms; }
-  // Queues an event for the program's next look at its input.
-  void Push(const InputEvent& event) { events_.push_back(event); }
+  // Queues an event for the program's next look at its input; may be called from any thread.
+  void Push(const InputEvent& event);
+  // A program on its own, with no driver: when it waits, it waits for pushed events while its
+  // clock stands still. Raises are reported on standard error.
+  void SetStandalone() { standalone_ = true; }
 
   // The screen as last presented, the rectangles presented so far, and how often the program
   // asked to be raised.
@@ -62,6 +66,7 @@ class HeadlessBackend final : public Backend {
   std::mutex mutex_;
   std::condition_variable turn_;
   bool threaded_ = false;
+  bool standalone_ = false;
   bool programTurn_ = false;
   bool programWaiting_ = false;
   bool ended_ = false;
