@@ -2,12 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace ce {
 
 namespace gdi {
 struct Surface;
+}
+namespace sound {
+struct Pcm;
+enum class Voice;
 }
 
 // The device's screen: one portrait panel of 32-bit pixels.
@@ -49,6 +55,11 @@ class Backend {
 
   // Brings the device's window to the front of the host's desktop.
   virtual void Raise() = 0;
+
+  // Starts a sound on one of the two voices (replacing what that voice plays) and returns at
+  // once; false when there is no audio output. `what` names the sound for the record of a test.
+  virtual bool Play(std::shared_ptr<const sound::Pcm> pcm, sound::Voice voice,
+                    const std::string& what) = 0;
 
   // Makes the program's thread see a Wake event soon. The one call that comes from other
   // threads.

@@ -14,6 +14,13 @@ void HeadlessBackend::Push(const InputEvent& event) {
   turn_.notify_all();
 }
 
+bool HeadlessBackend::Play(std::shared_ptr<const sound::Pcm> pcm, sound::Voice voice,
+                           const std::string& what) {
+  if (!audio_ || !pcm) return false;
+  sounds_.push_back(PlayedSound{what, voice, now_, pcm->Seconds()});
+  return true;
+}
+
 void HeadlessBackend::Raise() {
   ++raises_;
   if (standalone_) std::fputs("headless: raised\n", stderr);

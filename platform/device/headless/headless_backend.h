@@ -14,6 +14,7 @@
 
 #include "device/backend.h"
 #include "gdi/surface.h"
+#include "sound/mixer.h"
 
 namespace ce {
 
@@ -26,6 +27,20 @@ class HeadlessBackend final : public Backend {
   void Present(const gdi::Surface& screen, const Rect& changed) override;
   void Raise() override;
   void Wake() override { Push({InputEvent::Kind::Wake}); }
+  bool Play(std::shared_ptr<const sound::Pcm> pcm, sound::Voice voice,
+            const std::string& what) override;
+
+  // Every sound started, in order.
+  struct PlayedSound {
+    std::string what;
+    sound::Voice voice;
+    uint64_t at;  // Milliseconds() when it started
+    double seconds;
+  };
+  const std::vector<PlayedSound>& Sounds() const { return sounds_; }
+  void ClearSounds() { sounds_.clear(); }
+  // Without an audio output, every sound fails to play.
+  void SetAudioAvailable(bool available) { audio_ = available; }
 
   void SetMilliseconds(uint64_t now) { now_ = now; }
   void Advance(uint64_t ms) { now_ += ms; }
@@ -61,6 +76,8 @@ class HeadlessBackend final : public Backend {
   gdi::Surface frame_;
   std::vector<Rect> presented_;
   int raises_ = 0;
+  std::vector<PlayedSound> sounds_;
+  bool audio_ = true;
 
   // Hand-over between the driving thread and the program's thread.
   std::mutex mutex_;
