@@ -14,6 +14,17 @@
 #define WHITENESS ((DWORD)0x00FF0062)
 #define PATCOPY ((DWORD)0x00F00021)
 
+// Stock objects (GetStockObject).
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+
 // GetObjectW on a bitmap fills this record.
 typedef struct tagBITMAP {
   LONG bmType;
@@ -31,6 +42,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
+HGDIOBJ GetStockObject(int index);
 
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);

@@ -1,0 +1,21 @@
+#include "gdi/device_context.h"
+
+namespace ce::gdi {
+
+DeviceContext::DeviceContext(Kind kind, Surface& target, POINT origin, RECT clip)
+    : kind_(kind), surface_(&target), origin_(origin), clip_(clip) {}
+
+DeviceContext DeviceContext::Memory(Surface& bitmap) {
+  return DeviceContext(Kind::Memory, bitmap, POINT{0, 0}, bitmap.Bounds());
+}
+
+DeviceContext DeviceContext::OnSurface(Surface& target, POINT origin, RECT clip) {
+  return DeviceContext(Kind::Surface, target, origin, clip);
+}
+
+void DeviceContext::Retarget(Surface& bitmap) {
+  surface_ = &bitmap;
+  clip_ = bitmap.Bounds();
+}
+
+}  // namespace ce::gdi

@@ -1,0 +1,51 @@
+// A device context: the surface it draws into, through an origin and a clip rectangle, and the
+// objects selected into it.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+
+#include "gdi/canvas.h"
+#include "gdi/objects.h"
+#include "gdi/surface.h"
+
+namespace ce::gdi {
+
+class DeviceContext {
+ public:
+  enum class Kind {
+    Memory,   // draws into the bitmap selected into it
+    Surface,  // draws into a surface owned elsewhere (a window's pixels)
+  };
+
+  // A memory context drawing into `bitmap`, the surface of the bitmap selected first.
+  static DeviceContext Memory(Surface& bitmap);
+  // A context drawing into `target` with its (0, 0) at `origin`, clipped to `clip` (in surface
+  // coordinates).
+  static DeviceContext OnSurface(Surface& target, POINT origin, RECT clip);
+
+  Kind GetKind() const { return kind_; }
+  bool IsMemory() const { return kind_ == Kind::Memory; }
+
+  // The object of a selectable kind selected into the context; null when none (a surface
+  // context has no bitmap).
+  HGDIOBJ Selected(ObjectKind kind) const { return selected_[static_cast<int>(kind)]; }
+  void SetSelected(ObjectKind kind, HGDIOBJ object) { selected_[static_cast<int>(kind)] = object; }
+
+  // A memory context draws into the surface of the bitmap selected into it.
+  void Retarget(Surface& bitmap);
+
+  Canvas Target() const { return Canvas(*surface_, origin_, clip_); }
+
+ private:
+  DeviceContext(Kind kind, Surface& target, POINT origin, RECT clip);
+
+  Kind kind_;
+  Surface* surface_;
+  POINT origin_;
+  RECT clip_;
+  std::array<HGDIOBJ, kSelectableKinds> selected_{};
+};
+
+}  // namespace ce::gdi

@@ -1,0 +1,137 @@
+// The GDI functions of the platform API.
+#include <windows.h>
+
+#include <cstring>
+#include <optional>
+#include <span>
+
+#include "device/device.h"
+#include "gdi/color.h"
+#include "gdi/draw.h"
+#include "gdi/gdi_state.h"
+
+namespace {
+
+using ce::gdi::DeviceContext;
+using ce::gdi::GdiState;
+
+GdiState& Gdi() { return ce::Device::Current().Gdi(); }
+
+BOOL Result(bool ok) { return ok ? TRUE : FALSE; }
+
+RECT RectOf(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+
+// What a transfer may read from: a device context, or (for TransparentImage) a bitmap.
+std::optional<ce::gdi::SourceView> SourceOf(HANDLE handle, bool bitmapAllowed) {
+  GdiState& gdi = Gdi();
+  if (DeviceContext* dc = gdi.FindDC(static_cast<HDC>(handle))) {
+    ce::gdi::Canvas canvas = dc->Target();
+    return ce::gdi::SourceView{&canvas.Target(), canvas.Origin()};
+  }
+  if (bitmapAllowed) {
+    if (auto* bitmap = gdi.Objects().Find<ce::gdi::Bitmap>(handle))
+      return ce::gdi::SourceView{&bitmap->surface, POINT{0, 0}};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+HDC CreateCompatibleDC(HDC hdc) {
+  if (hdc != nullptr && Gdi().FindDC(hdc) == nullptr) return nullptr;
+  return Gdi().CreateMemoryDC();
+}
+
+BOOL DeleteDC(HDC hdc) { return Result(Gdi().DeleteMemoryDC(hdc)); }
+
+// Always a 32-bit bitmap. The platform would give a monochrome bitmap for a memory context that
+// still holds its default bitmap; no caller relies on that.
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+  if (Gdi().FindDC(hdc) == nullptr) return nullptr;
+  return Gdi().CreateBitmap(width, height);
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) { return Gdi().Select(hdc, object); }
+
+BOOL DeleteObject(HGDIOBJ object) { return Result(Gdi().Delete(object)); }
+
+int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
+  auto* bitmap = Gdi().Objects().Find<ce::gdi::Bitmap>(object);
+  if (bitmap == nullptr) return 0;
+  constexpr int kSize = static_cast<int>(sizeof(BITMAP));
+  if (buffer == nullptr) return kSize;  // the size the record needs
+  if (size < kSize) return 0;
+  const ce::gdi::Surface& s = bitmap->surface;
+  const BITMAP record{0, s.width, s.height, s.width * 4, 1, 32, nullptr};
+  std::memcpy(buffer, &record, sizeof record);
+  return kSize;
+}
+
+HGDIOBJ GetStockObject(int index) { return Gdi().StockObject(index); }
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  return Gdi().CreatePen(style, width, color);
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) { return Gdi().CreateBrush(color); }
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  DeviceContext* dc = Gdi().FindDC(hdc);
+  if (dc == nullptr) return FALSE;
+  ce::gdi::DrawRectangle(dc->Target(), RECT{left, top, right, bottom}, Gdi().SelectedPen(*dc),
+                         Gdi().SelectedBrush(*dc));
+  return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count) {
+  DeviceContext* dc = Gdi().FindDC(hdc);
+  if (dc == nullptr || points == nullptr || count < 2) return FALSE;
+  ce::gdi::DrawPolyline(dc->Target(), std::span(points, static_cast<size_t>(count)),
+                        Gdi().SelectedPen(*dc));
+  return TRUE;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  DeviceContext* dc = Gdi().FindDC(hdc);
+  auto* fill = Gdi().Objects().Find<ce::gdi::Brush>(brush);
+  if (dc == nullptr || rect == nullptr || fill == nullptr) return 0;
+  ce::gdi::FillWithBrush(dc->Target(), *rect, *fill);
+  return 1;
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+  DeviceContext* dc = Gdi().FindDC(hdc);
+  auto op = ce::gdi::RasterOpFromCode(rop);
+  if (dc == nullptr || !op || ce::gdi::UsesSource(*op)) return FALSE;
+  ce::gdi::Blit(dc->Target(), RectOf(x, y, width, height), std::nullopt, POINT{0, 0}, *op,
+                Gdi().SelectedBrush(*dc));
+  return TRUE;
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+            DWORD rop) {
+  DeviceContext* dc = Gdi().FindDC(dest);
+  auto op = ce::gdi::RasterOpFromCode(rop);
+  if (dc == nullptr || !op) return FALSE;
+  std::optional<ce::gdi::SourceView> source;
+  if (ce::gdi::UsesSource(*op)) {
+    source = SourceOf(src, false);
+    if (!source) return FALSE;
+  }
+  ce::gdi::Blit(dc->Target(), RectOf(x, y, width, height), source, POINT{srcX, srcY}, *op,
+                Gdi().SelectedBrush(*dc));
+  return TRUE;
+}
+
+BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HANDLE src, int srcX,
+                      int srcY, int srcWidth, int srcHeight, COLORREF transparent) {
+  DeviceContext* dc = Gdi().FindDC(dest);
+  auto source = SourceOf(src, true);
+  if (dc == nullptr || !source || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+    return FALSE;
+  const int sx = srcX + source->origin.x, sy = srcY + source->origin.y;
+  dc->Target().Transfer(RectOf(x, y, width, height), *source->surface,
+                        RectOf(sx, sy, srcWidth, srcHeight), ce::gdi::TransferMode::SkipKey,
+                        ce::gdi::PixelFromColor(transparent));
+  return TRUE;
+}

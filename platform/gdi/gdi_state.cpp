@@ -1,0 +1,145 @@
+#include "gdi/gdi_state.h"
+
+#include <algorithm>
+
+#include "gdi/color.h"
+
+namespace ce::gdi {
+
+namespace {
+
+// The largest bitmap the device makes: 64 MB of pixels.
+constexpr int64_t kMaxBitmapPixels = int64_t{1} << 24;
+
+bool BitmapSizeOk(int width, int height) {
+  return width > 0 && height > 0 && int64_t{width} * height <= kMaxBitmapPixels;
+}
+
+template <class Handle>
+Handle As(HGDIOBJ object) {
+  return static_cast<Handle>(object);
+}
+
+}  // namespace
+
+GdiState::GdiState() {
+  const auto brush = [this](uint32_t pixel) { return objects_.Add(Brush{pixel}, true); };
+  const auto pen = [this](int style, uint32_t pixel) {
+    return objects_.Add(Pen{style, 1, pixel}, true);
+  };
+  stock_[WHITE_BRUSH] = brush(0xFFFFFF);
+  stock_[LTGRAY_BRUSH] = brush(0xC0C0C0);
+  stock_[GRAY_BRUSH] = brush(0x808080);
+  stock_[DKGRAY_BRUSH] = brush(0x404040);
+  stock_[BLACK_BRUSH] = brush(0x000000);
+  stock_[NULL_BRUSH] = objects_.Add(Brush{std::nullopt}, true);
+  stock_[WHITE_PEN] = pen(PS_SOLID, 0xFFFFFF);
+  stock_[BLACK_PEN] = pen(PS_SOLID, 0x000000);
+  stock_[NULL_PEN] = pen(PS_NULL, 0x000000);
+  // On the platform this bitmap is monochrome; here every bitmap is 32-bit.
+  stockBitmap_ = As<HBITMAP>(objects_.Add(Bitmap{Surface(1, 1)}, true));
+}
+
+GdiState::~GdiState() = default;
+
+HGDIOBJ GdiState::StockObject(int index) const {
+  return index >= 0 && index < kStockObjects ? stock_[static_cast<size_t>(index)] : nullptr;
+}
+
+HDC GdiState::AddContext(DeviceContext context) {
+  context.SetSelected(ObjectKind::Pen, stock_[BLACK_PEN]);
+  context.SetSelected(ObjectKind::Brush, stock_[WHITE_BRUSH]);
+  for (int k = 0; k < kSelectableKinds; ++k) {
+    HGDIOBJ object = context.Selected(static_cast<ObjectKind>(k));
+    if (object != nullptr) objects_.Find(object)->selections++;
+  }
+  return As<HDC>(objects_.Add(std::move(context)));
+}
+
+HDC GdiState::CreateMemoryDC() {
+  auto context = DeviceContext::Memory(objects_.Find<Bitmap>(stockBitmap_)->surface);
+  context.SetSelected(ObjectKind::Bitmap, stockBitmap_);
+  return AddContext(std::move(context));
+}
+
+HDC GdiState::CreateSurfaceDC(Surface& surface, POINT origin, RECT clip) {
+  return AddContext(DeviceContext::OnSurface(surface, origin, clip));
+}
+
+bool GdiState::RemoveContext(HDC dc, DeviceContext::Kind kind) {
+  DeviceContext* context = FindDC(dc);
+  if (context == nullptr || context->GetKind() != kind) return false;
+  for (int k = 0; k < kSelectableKinds; ++k) {
+    HGDIOBJ object = context->Selected(static_cast<ObjectKind>(k));
+    if (object != nullptr) objects_.Find(object)->selections--;
+  }
+  objects_.Remove(dc);
+  return true;
+}
+
+bool GdiState::DeleteMemoryDC(HDC dc) { return RemoveContext(dc, DeviceContext::Kind::Memory); }
+
+bool GdiState::ReleaseSurfaceDC(HDC dc) { return RemoveContext(dc, DeviceContext::Kind::Surface); }
+
+HBITMAP GdiState::CreateBitmap(int width, int height) {
+  if (!BitmapSizeOk(width, height)) return nullptr;
+  return As<HBITMAP>(objects_.Add(Bitmap{Surface(width, height)}));
+}
+
+HBITMAP GdiState::CreateBitmapFromPixels(int width, int height, const uint32_t* pixels) {
+  if (!BitmapSizeOk(width, height) || pixels == nullptr) return nullptr;
+  Surface surface(width, height);
+  std::transform(pixels, pixels + surface.pixels.size(), surface.pixels.begin(),
+                 [](uint32_t p) { return p & 0xFFFFFFu; });
+  return As<HBITMAP>(objects_.Add(Bitmap{std::move(surface)}));
+}
+
+HPEN GdiState::CreatePen(int style, int width, COLORREF color) {
+  if (style != PS_SOLID && style != PS_NULL) return nullptr;
+  return As<HPEN>(objects_.Add(Pen{style, std::max(width, 1), PixelFromColor(color)}));
+}
+
+HBRUSH GdiState::CreateBrush(COLORREF color) {
+  return As<HBRUSH>(objects_.Add(Brush{PixelFromColor(color)}));
+}
+
+HGDIOBJ GdiState::Select(HDC dc, HGDIOBJ object) {
+  DeviceContext* context = FindDC(dc);
+  ObjectRecord* record = objects_.Find(object);
+  if (context == nullptr || record == nullptr || record->Kind() == ObjectKind::Dc) return nullptr;
+  const ObjectKind kind = record->Kind();
+  HGDIOBJ previous = context->Selected(kind);
+  if (kind == ObjectKind::Bitmap) {
+    if (!context->IsMemory()) return nullptr;
+    if (previous == object) return previous;
+    // A bitmap is drawn into through one context at a time; the stock bitmap is shared.
+    if (!record->stock && record->selections > 0) return nullptr;
+    context->Retarget(record->As<Bitmap>()->surface);
+  }
+  if (previous == object) return previous;
+  objects_.Find(previous)->selections--;
+  record->selections++;
+  context->SetSelected(kind, object);
+  return previous;
+}
+
+bool GdiState::Delete(HGDIOBJ object) {
+  ObjectRecord* record = objects_.Find(object);
+  if (record == nullptr || record->Kind() == ObjectKind::Dc) return false;
+  if (record->stock) return true;
+  if (record->selections > 0) return false;
+  objects_.Remove(object);
+  return true;
+}
+
+DeviceContext* GdiState::FindDC(HDC dc) { return objects_.Find<DeviceContext>(dc); }
+
+const Pen& GdiState::SelectedPen(const DeviceContext& dc) {
+  return *objects_.Find<Pen>(dc.Selected(ObjectKind::Pen));
+}
+
+const Brush& GdiState::SelectedBrush(const DeviceContext& dc) {
+  return *objects_.Find<Brush>(dc.Selected(ObjectKind::Brush));
+}
+
+}  // namespace ce::gdi
