@@ -137,7 +137,6 @@ void ActivateAfter(const Window& leaving) {
         break;
       }
   }
-  windows.SetActiveHandle(nullptr);
   Activate(next, WA_ACTIVE);
 }
 

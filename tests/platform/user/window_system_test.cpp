@@ -1,0 +1,185 @@
+// Windows, messages, painting, timers and activation, driven on the test's own thread.
+#include "user_fixture.h"
+
+namespace {
+
+using WindowSystem = UserTest;
+
+TEST_F(WindowSystem, DefaultTopLevelFillsTheScreenBelowTheNavigationBar) {
+  HWND top = MakeTop();
+  RECT client;
+  ASSERT_TRUE(GetClientRect(top, &client));
+  EXPECT_EQ(client.right, 240);
+  EXPECT_EQ(client.bottom, 294);
+  EXPECT_EQ(MessagesTo(top, WM_CREATE).size(), 1u);
+}
+
+TEST_F(WindowSystem, CreationRefusedByMinusOneDestroysTheWindow) {
+  HWND created = nullptr;
+  handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
+    if (m != WM_CREATE) return false;
+    created = h;
+    r = -1;
+    return true;
+  };
+  EXPECT_EQ(MakeTop(), nullptr);
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(Count(created, WM_DESTROY), 1u);
+  EXPECT_FALSE(IsWindow(created));
+}
+
+TEST_F(WindowSystem, DestroySendsDestroyToParentThenChildrenAndKillsTheirTimers) {
+  HWND top = MakeTop();
+  HWND child = MakeChild(top, 0, 0, 10, 10);
+  SetTimer(child, 1, 100, nullptr);
+  log.clear();
+  ASSERT_TRUE(DestroyWindow(top));
+  ASSERT_EQ(log.size(), 3u);  // WA_INACTIVE first, then the two WM_DESTROYs
+  EXPECT_EQ(log[0].message, WM_ACTIVATE);
+  EXPECT_EQ(log[1].hwnd, top);
+  EXPECT_EQ(log[1].message, WM_DESTROY);
+  EXPECT_EQ(log[2].hwnd, child);
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_FALSE(KillTimer(child, 1));
+  EXPECT_FALSE(DestroyWindow(top));
+}
+
+TEST_F(WindowSystem, AWindowMayDestroyItsParentFromItsOwnProcedure) {
+  HWND top = MakeTop();
+  HWND child = MakeChild(top, 0, 0, 50, 50);
+  handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+    if (h == child && m == WM_LBUTTONUP) {
+      DestroyWindow(top);
+      // The window's own procedure keeps running on a destroyed window.
+      EXPECT_FALSE(IsWindow(h));
+      EXPECT_FALSE(GetClientRect(h, nullptr));
+    }
+    return false;
+  };
+  Pump();
+  backend_->Push({ce::InputEvent::Kind::StylusDown, 10, 40});
+  backend_->Push({ce::InputEvent::Kind::StylusUp, 10, 40});
+  Pump();
+  EXPECT_FALSE(IsWindow(top));
+  EXPECT_EQ(Count(child, WM_DESTROY), 1u);
+}
+
+TEST_F(WindowSystem, PostedMessagesComeBeforePaintAndPaintBeforeTimers) {
+  HWND top = MakeTop();
+  SetTimer(top, 7, 50, nullptr);
+  backend_->Advance(50);
+  PostMessageW(top, WM_USER, 1, 2);
+  log.clear();
+  Pump();
+  std::vector<UINT> order;
+  for (const Received& r : log)
+    if (r.message == WM_USER || r.message == WM_PAINT || r.message == WM_TIMER)
+      order.push_back(r.message);
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_PAINT, WM_TIMER}));
+}
+
+TEST_F(WindowSystem, PaintErasesWithTheClassBrushAndValidates) {
+  HWND top = MakeTop();
+  Pump();
+  EXPECT_EQ(Count(top, WM_PAINT), 1u);
+  EXPECT_EQ(Count(top, WM_ERASEBKGND), 1u);
+  // The default paint validated the window: no second paint without a new invalidation.
+  Pump();
+  EXPECT_EQ(Count(top, WM_PAINT), 1u);
+  // The white class brush reached the screen below the navigation bar.
+  EXPECT_EQ(backend_->Frame().At(100, 100), 0x00FFFFFFu);
+  RECT r{0, 0, 5, 5};
+  InvalidateRect(top, &r, FALSE);
+  Pump();
+  EXPECT_EQ(Count(top, WM_PAINT), 2u);
+  EXPECT_EQ(Count(top, WM_ERASEBKGND), 1u);
+}
+
+TEST_F(WindowSystem, TimerCallbacksFireOnTheirPeriodAndOnceAfterAGap) {
+  static int ticks;
+  ticks = 0;
+  HWND top = MakeTop();
+  Pump();
+  UINT_PTR id = SetTimer(top, 1, 1000, [](HWND, UINT m, UINT_PTR, DWORD) {
+    EXPECT_EQ(m, static_cast<UINT>(WM_TIMER));
+    ++ticks;
+  });
+  EXPECT_EQ(id, 1u);
+  backend_->Advance(999);
+  Pump();
+  EXPECT_EQ(ticks, 0);
+  backend_->Advance(1);
+  Pump();
+  EXPECT_EQ(ticks, 1);
+  backend_->Advance(10000);  // a timer that fell behind fires once
+  Pump();
+  EXPECT_EQ(ticks, 2);
+  EXPECT_TRUE(KillTimer(top, id));
+  backend_->Advance(5000);
+  Pump();
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(WindowSystem, QuitComesAfterThePostedMessagesWithItsCode) {
+  HWND top = MakeTop();
+  PostMessageW(top, WM_USER, 0, 0);
+  PostQuitMessage(3);
+  MSG msg;
+  ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+  EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(WindowSystem, OwnedWindowTakesActivationAndGivesItBack) {
+  HWND main = MakeTop();
+  log.clear();
+  HWND box = MakeTop(WS_VISIBLE | WS_POPUP, main);
+  ASSERT_EQ(GetActiveWindow(), box);
+  ASSERT_GE(log.size(), 2u);
+  std::vector<std::pair<HWND, WORD>> activations;
+  for (const Received& r : log)
+    if (r.message == WM_ACTIVATE) activations.push_back({r.hwnd, LOWORD(r.wParam)});
+  EXPECT_EQ(activations, (std::vector<std::pair<HWND, WORD>>{{main, WA_INACTIVE}, {box, WA_ACTIVE}}));
+  log.clear();
+  DestroyWindow(box);
+  EXPECT_EQ(GetActiveWindow(), main);
+  ASSERT_EQ(Count(main, WM_ACTIVATE), 1u);
+}
+
+TEST_F(WindowSystem, HostFocusDeactivatesAndReactivatesTheActiveWindow) {
+  HWND main = MakeTop();
+  log.clear();
+  backend_->Push({ce::InputEvent::Kind::FocusLost});
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  backend_->Push({ce::InputEvent::Kind::FocusGained});
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), main);
+  std::vector<WORD> states;
+  for (const Received& r : log)
+    if (r.message == WM_ACTIVATE) states.push_back(LOWORD(r.wParam));
+  EXPECT_EQ(states, (std::vector<WORD>{WA_INACTIVE, WA_ACTIVE}));
+}
+
+TEST_F(WindowSystem, ChildrenAreDrawnAboveTheirParentOnScreen) {
+  HWND top = MakeTop();
+  HWND child = MakeChild(top, 10, 10, 20, 20);
+  handler = [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT& r) {
+    if (h != child || m != WM_ERASEBKGND) return false;
+    RECT all{0, 0, 20, 20};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(reinterpret_cast<HDC>(w), &all, red);
+    DeleteObject(red);
+    r = 1;
+    return true;
+  };
+  Pump();
+  EXPECT_EQ(backend_->Frame().At(15, 26 + 15), 0x00FF0000u);
+  EXPECT_EQ(backend_->Frame().At(5, 26 + 5), 0x00FFFFFFu);
+  ShowWindow(child, SW_HIDE);
+  Pump();
+  EXPECT_EQ(backend_->Frame().At(15, 26 + 15), 0x00FFFFFFu);
+}
+
+}  // namespace
