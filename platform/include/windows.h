@@ -5,6 +5,7 @@
 #include "winbase.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "winreg.h"
 
 // The platform C runtime's pseudo-random generator. Declared here, as the platform's own
 // runtime does, so that the game need not include the host C library's stdlib.h.

@@ -1,0 +1,475 @@
+#include "registry/hive_document.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "registry/text.h"
+
+namespace ce::registry {
+
+namespace {
+
+constexpr std::string_view kHeader = "REGEDIT4";
+constexpr std::string_view kRoot = "HKEY_LOCAL_MACHINE";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t kMaxKeyName = 255;
+constexpr size_t kMaxValueName = 16383;
+// Hex data wraps before this column, as the format's writers do, with a trailing backslash.
+constexpr size_t kHexWidth = 78;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
+
+bool SameAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool StartsAscii(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && SameAscii(s.substr(0, prefix.size()), prefix);
+}
+
+bool SamePath(const KeyPath& a, const KeyPath& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!SameName(a[i], b[i])) return false;
+  }
+  return true;
+}
+
+// True when `key` is `path` or one of its ancestors.
+bool IsPrefix(const KeyPath& key, const KeyPath& path) {
+  if (key.size() > path.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (!SameName(key[i], path[i])) return false;
+  }
+  return true;
+}
+
+bool Encodable(std::wstring_view name) {
+  return name.find_first_of(L"\r\n", 0, 3) == std::wstring_view::npos &&
+         EncodeUtf8(name).has_value();
+}
+
+// A number of 1 to `maxDigits` hex digits, making up all of `s`.
+std::optional<uint32_t> ParseHex(std::string_view s, size_t maxDigits) {
+  if (s.empty() || s.size() > maxDigits) return std::nullopt;
+  uint32_t n = 0;
+  for (char c : s) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (LowerAscii(c) >= 'a' && LowerAscii(c) <= 'f') {
+      digit = LowerAscii(c) - 'a' + 10;
+    } else {
+      return std::nullopt;
+    }
+    n = n * 16 + static_cast<uint32_t>(digit);
+  }
+  return n;
+}
+
+// Comma-separated bytes of one or two hex digits each; a final comma is allowed.
+std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view s) {
+  std::vector<uint8_t> bytes;
+  s = Trim(s);
+  if (s.empty()) return bytes;
+  if (s.back() == ',') s.remove_suffix(1);
+  for (size_t pos = 0;;) {
+    const size_t comma = s.find(',', pos);
+    const auto byte = ParseHex(Trim(s.substr(pos, comma - pos)), 2);
+    if (!byte) return std::nullopt;
+    bytes.push_back(static_cast<uint8_t>(*byte));
+    if (comma == std::string_view::npos) return bytes;
+    pos = comma + 1;
+  }
+}
+
+// A quoted text from s[pos], which is the opening quote, with the escapes \\ and \"; on
+// success pos is just past the closing quote.
+std::optional<std::string> ParseQuoted(std::string_view s, size_t& pos) {
+  std::string out;
+  for (size_t i = pos + 1; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '"') {
+      pos = i + 1;
+      return out;
+    }
+    if (c == '\\') {
+      if (i + 1 == s.size() || (s[i + 1] != '\\' && s[i + 1] != '"')) return std::nullopt;
+      c = s[++i];
+    }
+    out.push_back(c);
+  }
+  return std::nullopt;
+}
+
+std::string Quote(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\' || c == '"') out.push_back('\\');
+    out.push_back(c);
+  }
+  out.push_back('"');
+  return out;
+}
+
+Value StringValue(std::wstring_view text) {
+  Value value{REG_SZ, std::vector<uint8_t>((text.size() + 1) * sizeof(wchar_t))};
+  std::memcpy(value.data.data(), text.data(), text.size() * sizeof(wchar_t));
+  return value;
+}
+
+// The text of REG_SZ data that can be written as a quoted string: whole characters ending in
+// the one terminator, none of them a line break.
+std::optional<std::wstring> PlainString(const std::vector<uint8_t>& data) {
+  if (data.empty() || data.size() % sizeof(wchar_t) != 0) return std::nullopt;
+  std::wstring text(data.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(text.data(), data.data(), data.size());
+  if (text.back() != L'\0') return std::nullopt;
+  text.pop_back();
+  if (text.find_first_of(L"\r\n", 0, 3) != std::wstring::npos) return std::nullopt;
+  if (!EncodeUtf8(text)) return std::nullopt;
+  return text;
+}
+
+struct ValueSyntax {
+  std::wstring name;
+  std::string_view data;  // everything after the '='
+};
+
+// The name and the data of a value line: "name"=data or @=data.
+std::optional<ValueSyntax> SplitValue(std::string_view s) {
+  s = Trim(s);
+  ValueSyntax syntax;
+  size_t pos = 0;
+  if (s.starts_with('@')) {
+    pos = 1;
+  } else if (s.starts_with('"')) {
+    const auto raw = ParseQuoted(s, pos);
+    if (!raw) return std::nullopt;
+    auto name = DecodeUtf8(*raw);
+    if (!name || !ValidValueName(*name)) return std::nullopt;
+    syntax.name = std::move(*name);
+  } else {
+    return std::nullopt;
+  }
+  while (pos < s.size() && IsSpace(s[pos])) ++pos;
+  if (pos == s.size() || s[pos] != '=') return std::nullopt;
+  syntax.data = Trim(s.substr(pos + 1));
+  return syntax;
+}
+
+std::optional<Value> ParseData(std::string_view data) {
+  if (data.starts_with('"')) {
+    size_t pos = 0;
+    const auto raw = ParseQuoted(data, pos);
+    if (!raw || pos != data.size()) return std::nullopt;
+    const auto text = DecodeUtf8(*raw);
+    if (!text || text->find(L'\0') != std::wstring::npos) return std::nullopt;
+    return StringValue(*text);
+  }
+  if (StartsAscii(data, "dword:")) {
+    const auto n = ParseHex(data.substr(6), 8);
+    if (!n) return std::nullopt;
+    return Value{REG_DWORD,
+                 {static_cast<uint8_t>(*n), static_cast<uint8_t>(*n >> 8),
+                  static_cast<uint8_t>(*n >> 16), static_cast<uint8_t>(*n >> 24)}};
+  }
+  if (StartsAscii(data, "hex:")) {
+    auto bytes = ParseHexBytes(data.substr(4));
+    if (!bytes) return std::nullopt;
+    return Value{REG_BINARY, std::move(*bytes)};
+  }
+  if (StartsAscii(data, "hex(")) {
+    const size_t close = data.find(')');
+    if (close == std::string_view::npos || close + 1 == data.size() || data[close + 1] != ':') {
+      return std::nullopt;
+    }
+    const auto type = ParseHex(data.substr(4, close - 4), 8);
+    auto bytes = ParseHexBytes(data.substr(close + 2));
+    if (!type || !bytes) return std::nullopt;
+    return Value{*type, std::move(*bytes)};
+  }
+  return std::nullopt;
+}
+
+// The key that the inside of a bracketed line names, when it is one of HKEY_LOCAL_MACHINE.
+std::optional<KeyPath> ParseSection(std::string_view inside) {
+  size_t slash = inside.find('\\');
+  if (!SameAscii(inside.substr(0, slash), kRoot)) return std::nullopt;
+  KeyPath key;
+  while (slash != std::string_view::npos) {
+    const size_t next = inside.find('\\', slash + 1);
+    auto name = DecodeUtf8(inside.substr(slash + 1, next - slash - 1));
+    if (!name || !ValidKeyName(*name)) return std::nullopt;
+    key.push_back(std::move(*name));
+    slash = next;
+  }
+  return key;
+}
+
+}  // namespace
+
+bool ValidKeyName(std::wstring_view name) {
+  return !name.empty() && name.size() <= kMaxKeyName && name.find(L'\\') == name.npos &&
+         Encodable(name);
+}
+
+bool ValidValueName(std::wstring_view name) {
+  return name.size() <= kMaxValueName && Encodable(name);
+}
+
+HiveDocument HiveDocument::Parse(std::string_view text) {
+  std::vector<std::string_view> physical;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t newline = text.find('\n', pos);
+    const size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+    physical.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+
+  HiveDocument doc;
+  if (physical.empty()) return doc;
+  std::string_view first = physical.front();
+  if (first.starts_with(kByteOrderMark)) first.remove_prefix(kByteOrderMark.size());
+  doc.hasHeader_ = SameAscii(Trim(first), kHeader);
+  if (!doc.hasHeader_) {
+    doc.lines_.push_back(TextLine(std::string(text)));
+    return doc;
+  }
+  if (first.ends_with("\r\n")) doc.eol_ = "\r\n";
+  doc.lines_.push_back(TextLine(std::string(physical.front())));
+
+  std::optional<KeyPath> section;  // the key the lines belong to, if it is one of ours
+  for (size_t i = 1; i < physical.size(); ++i) {
+    Line line = TextLine(std::string(physical[i]));
+    const std::string_view content = Trim(physical[i]);
+    if (content.starts_with('[')) {
+      // Any bracketed line ends the section before it, even one that is not a key of ours.
+      section.reset();
+      if (content.size() >= 2 && content.ends_with(']')) {
+        section = ParseSection(content.substr(1, content.size() - 2));
+      }
+      line.kind = section ? Kind::Section : Kind::Foreign;
+      if (section) line.key = *section;
+    } else if (section && (content.starts_with('"') || content.starts_with('@'))) {
+      std::string logical(content);
+      auto syntax = SplitValue(logical);
+      if (syntax && StartsAscii(syntax->data, "hex")) {
+        // Hex data goes on over the following lines while a line ends in a backslash.
+        while (!logical.empty() && logical.back() == '\\') {
+          logical.pop_back();
+          if (i + 1 == physical.size()) break;
+          line.text += physical[++i];
+          logical += Trim(physical[i]);
+        }
+        syntax = SplitValue(logical);
+      }
+      if (syntax) {
+        if (auto value = ParseData(syntax->data)) {
+          line.kind = Kind::Value;
+          line.key = *section;
+          line.name = std::move(syntax->name);
+          line.value = std::move(*value);
+        }
+      }
+    }
+    doc.lines_.push_back(std::move(line));
+  }
+  return doc;
+}
+
+HiveDocument HiveDocument::Empty() {
+  HiveDocument doc;
+  doc.hasHeader_ = true;
+  doc.lines_.push_back(TextLine(std::string(kHeader) + doc.eol_));
+  return doc;
+}
+
+bool HiveDocument::KeyExists(const KeyPath& key) const {
+  if (key.empty()) return true;
+  for (const Line& line : lines_) {
+    if (line.kind == Kind::Section && IsPrefix(key, line.key)) return true;
+  }
+  return false;
+}
+
+const Value* HiveDocument::FindValue(const KeyPath& key, std::wstring_view name) const {
+  const Value* found = nullptr;
+  for (const Line& line : lines_) {
+    if (line.kind == Kind::Value && SamePath(line.key, key) && SameName(line.name, name)) {
+      found = &line.value;
+    }
+  }
+  return found;
+}
+
+std::vector<HiveDocument::Section> HiveDocument::Sections() const {
+  std::vector<Section> sections;
+  for (const Line& line : lines_) {
+    if (line.kind == Kind::Section) {
+      sections.push_back(Section{line.key, {}});
+    } else if (line.kind == Kind::Value && !sections.empty()) {
+      sections.back().values.emplace_back(line.name, line.value);
+    }
+  }
+  return sections;
+}
+
+void HiveDocument::CreateKey(const KeyPath& key) {
+  if (KeyExists(key)) return;
+  if (!lines_.empty() && !Trim(lines_.back().text).empty()) Append(TextLine(eol_));
+  Append(SectionLine(key));
+}
+
+void HiveDocument::SetValue(const KeyPath& key, std::wstring_view name, const Value& value) {
+  // The last line that names the value takes the new one, keeping the name as written.
+  for (size_t i = lines_.size(); i-- > 0;) {
+    Line& line = lines_[i];
+    if (line.kind == Kind::Value && SamePath(line.key, key) && SameName(line.name, name)) {
+      if (line.value != value) line = ValueLine(line.key, line.name, value);
+      return;
+    }
+  }
+  // A new value goes after the values of the key's last section.
+  for (size_t i = lines_.size(); i-- > 0;) {
+    if (lines_[i].kind == Kind::Section && SamePath(lines_[i].key, key)) {
+      size_t at = i + 1;
+      for (size_t j = i + 1; j < SpanEnd(i); ++j) {
+        if (lines_[j].kind == Kind::Value) at = j + 1;
+      }
+      Insert(at, ValueLine(key, name, value));
+      return;
+    }
+  }
+  // A key that has no section of its own (it is new, or only a parent) gets one.
+  if (!lines_.empty() && !Trim(lines_.back().text).empty()) Append(TextLine(eol_));
+  Append(SectionLine(key));
+  Append(ValueLine(key, name, value));
+}
+
+bool HiveDocument::DeleteKey(const KeyPath& key) {
+  if (key.empty() || !KeyExists(key)) return false;
+  size_t first = lines_.size();
+  for (size_t i = 0; i < lines_.size();) {
+    if (lines_[i].kind == Kind::Section && IsPrefix(key, lines_[i].key)) {
+      size_t end = SpanEnd(i);
+      // Comments just above the next bracketed line are about what follows them.
+      while (end < lines_.size() && end > i + 1 && lines_[end - 1].kind == Kind::Other &&
+             Trim(lines_[end - 1].text).starts_with(';')) {
+        --end;
+      }
+      lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(i),
+                   lines_.begin() + static_cast<ptrdiff_t>(end));
+      first = std::min(first, i);
+    } else {
+      ++i;
+    }
+  }
+  // The parent stays, though it may have existed only through this key.
+  const KeyPath parent(key.begin(), key.end() - 1);
+  if (!KeyExists(parent)) {
+    if (first < lines_.size()) {
+      Insert(first, TextLine(eol_));
+      Insert(first, SectionLine(parent));
+    } else {
+      CreateKey(parent);
+    }
+  }
+  return true;
+}
+
+std::string HiveDocument::Text() const {
+  std::string text;
+  for (const Line& line : lines_) text += line.text;
+  return text;
+}
+
+HiveDocument::Line HiveDocument::TextLine(std::string text) {
+  Line line;
+  line.text = std::move(text);
+  return line;
+}
+
+size_t HiveDocument::SpanEnd(size_t section) const {
+  size_t end = section + 1;
+  while (end < lines_.size() && lines_[end].kind != Kind::Section &&
+         lines_[end].kind != Kind::Foreign) {
+    ++end;
+  }
+  return end;
+}
+
+void HiveDocument::Append(Line line) { Insert(lines_.size(), std::move(line)); }
+
+void HiveDocument::Insert(size_t at, Line line) {
+  // The line before may be the last of a text that did not end with a line break.
+  if (at > 0 && !lines_[at - 1].text.ends_with('\n')) lines_[at - 1].text += eol_;
+  lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(at), std::move(line));
+}
+
+HiveDocument::Line HiveDocument::SectionLine(const KeyPath& key) const {
+  Line line = TextLine("[" + std::string(kRoot));
+  line.kind = Kind::Section;
+  line.key = key;
+  for (const std::wstring& name : key) line.text += "\\" + EncodeUtf8(name).value();
+  line.text += "]" + eol_;
+  return line;
+}
+
+HiveDocument::Line HiveDocument::ValueLine(const KeyPath& key, std::wstring_view name,
+                                           const Value& value) const {
+  std::string text = name.empty() ? "@" : Quote(EncodeUtf8(name).value());
+  text += '=';
+  const auto plain = value.type == REG_SZ ? PlainString(value.data) : std::nullopt;
+  char buffer[24];
+  if (value.type == REG_DWORD && value.data.size() == 4) {
+    const uint32_t n = value.data[0] | value.data[1] << 8 | value.data[2] << 16 |
+                       static_cast<uint32_t>(value.data[3]) << 24;
+    std::snprintf(buffer, sizeof buffer, "dword:%08x", n);
+    text += buffer;
+  } else if (plain) {
+    text += Quote(EncodeUtf8(*plain).value());
+  } else {
+    if (value.type == REG_BINARY) {
+      text += "hex:";
+    } else {
+      std::snprintf(buffer, sizeof buffer, "hex(%x):", value.type);
+      text += buffer;
+    }
+    size_t column = text.size();
+    for (size_t i = 0; i < value.data.size(); ++i) {
+      const bool last = i + 1 == value.data.size();
+      std::snprintf(buffer, sizeof buffer, last ? "%02x" : "%02x,", value.data[i]);
+      const size_t width = std::strlen(buffer);
+      if (i > 0 && column + width > kHexWidth) {
+        text += "\\" + eol_ + "  ";
+        column = 2;
+      }
+      text += buffer;
+      column += width;
+    }
+  }
+  Line line = TextLine(text + eol_);
+  line.kind = Kind::Value;
+  line.key = key;
+  line.name = name;
+  line.value = value;
+  return line;
+}
+
+}  // namespace ce::registry

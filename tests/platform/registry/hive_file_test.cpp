@@ -1,0 +1,231 @@
+// The hive file: where it is, who may read it, and what saving does to it and beside it.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "registry/hive_file.h"
+#include "registry_fixture.h"
+
+namespace registry_test {
+namespace {
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// Sets or clears environment variables for the object's life.
+class EnvironmentGuard {
+ public:
+  ~EnvironmentGuard() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+  void Set(const std::string& name, const char* value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value) {
+      ::setenv(name.c_str(), value, 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(HivePath, FollowsTheEnvironment) {
+  struct Case {
+    const char* hive;
+    const char* config;
+    const char* home;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/tmp/t/hive.reg", "/cfg", "/home/u", "/tmp/t/hive.reg"},
+      {"", "/cfg", "/home/u", "/cfg/zorvat/registry.reg"},
+      {nullptr, "/cfg", "/home/u", "/cfg/zorvat/registry.reg"},
+      {nullptr, "relative/cfg", "/home/u", "/home/u/.config/zorvat/registry.reg"},
+      {nullptr, nullptr, "/home/u", "/home/u/.config/zorvat/registry.reg"},
+  };
+  for (const Case& c : cases) {
+    EnvironmentGuard environment;
+    environment.Set("ZORVAT_HIVE", c.hive);
+    environment.Set("XDG_CONFIG_HOME", c.config);
+    environment.Set("HOME", c.home);
+    EXPECT_EQ(ce::registry::HivePath(), fs::path(c.path));
+  }
+}
+
+TEST_F(RegistryTest, FileAndNewFoldersArePrivate) {
+  const mode_t oldMask = ::umask(022);
+  const fs::path nested = hive.Folder() / "a" / "b" / "registry.reg";
+  ::setenv("ZORVAT_HIVE", nested.c_str(), 1);
+  EXPECT_EQ(WriteDword(L"Size", 10), ERROR_SUCCESS);
+  EXPECT_EQ(ModeOf(nested), 0600u);
+  EXPECT_EQ(ModeOf(hive.Folder() / "a"), 0700u);
+  EXPECT_EQ(ModeOf(hive.Folder() / "a" / "b"), 0700u);
+
+  // A hive someone made readable to all is private again after a save.
+  ::chmod(nested.c_str(), 0644);
+  EXPECT_EQ(WriteDword(L"Size", 11), ERROR_SUCCESS);
+  EXPECT_EQ(ModeOf(nested), 0600u);
+  ::umask(oldMask);
+}
+
+TEST_F(RegistryTest, ASaveKilledAnywhereLeavesTheOldOrTheNewFile) {
+  const auto textFor = [](DWORD n) {
+    char line[32];
+    std::snprintf(line, sizeof line, "\"Count\"=dword:%08x\n", n);
+    return "REGEDIT4\n\n" + std::string(kZorvatSection) + "\n" + line;
+  };
+  ASSERT_EQ(WriteDword(L"Count", 0), ERROR_SUCCESS);
+  DWORD saved = 0;
+  for (DWORD round = 1; round <= 20; ++round) {
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Saves ever new values, reporting each one that is done.
+      ::close(progress[0]);
+      for (DWORD n = saved + 1;; ++n) {
+        if (WriteDword(L"Count", n) != ERROR_SUCCESS) ::_exit(1);
+        if (::write(progress[1], &n, sizeof n) != sizeof n) ::_exit(1);
+      }
+    }
+    ::close(progress[1]);
+    // Let a different number of saves finish each round, then kill the child mid-save.
+    DWORD done = saved;
+    DWORD n = 0;
+    while (done < saved + round && ::read(progress[0], &n, sizeof n) == sizeof n) done = n;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    while (::read(progress[0], &n, sizeof n) == sizeof n) done = n;
+    ::close(progress[0]);
+
+    const std::string text = hive.Read();
+    ASSERT_TRUE(text == textFor(done) || text == textFor(done + 1))
+        << "after " << done << " saves the file holds:\n" << text;
+    ASSERT_EQ(ReadDword(L"Count", &saved), ERROR_SUCCESS);
+  }
+}
+
+TEST_F(RegistryTest, TwoProcessesSavingAtOnceLoseNoWrite) {
+  constexpr int kValues = 30;
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = ::fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      ::close(start[1]);
+      char go;
+      if (::read(start[0], &go, 1) != 0) ::_exit(1);  // both start when the pipe closes
+      for (int i = 0; i < kValues; ++i) {
+        const std::wstring name = std::wstring(c == 0 ? L"A" : L"B") + std::to_wstring(i);
+        if (WriteDword(name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (const wchar_t* prefix : {L"A", L"B"}) {
+    for (int i = 0; i < kValues; ++i) {
+      const std::wstring name = prefix + std::to_wstring(i);
+      DWORD value = 0xFFFF;
+      EXPECT_EQ(ReadDword(name.c_str(), &value), ERROR_SUCCESS);
+      EXPECT_EQ(value, static_cast<DWORD>(i));
+    }
+  }
+}
+
+TEST_F(RegistryTest, AHiveThatCannotBeReadIsNeverReplaced) {
+  fs::create_directory(hive.Path());
+  DWORD value = 0;
+  EXPECT_EQ(ReadDword(L"Size", &value), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(WriteDword(L"Size", 10), ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(fs::is_directory(hive.Path()));
+}
+
+TEST_F(RegistryTest, AFileThatIsNotAHiveIsSetAsideByTheFirstSave) {
+  static constexpr char kBytes[] = "\xFF\xFE\0[\x01\x02]\n\"Size\"=dword:0000000a\n";
+  const std::string garbage(kBytes, sizeof kBytes - 1);
+  hive.Write(garbage);
+  DWORD value = 0;
+  EXPECT_EQ(ReadDword(L"Size", &value), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(hive.Read(), garbage);
+
+  EXPECT_EQ(WriteDword(L"Size", 10), ERROR_SUCCESS);
+  EXPECT_EQ(ReadText(hive.Folder() / "registry.reg.bad"), garbage);
+  EXPECT_EQ(hive.Read(), "REGEDIT4\n\n" + std::string(kZorvatSection) +
+                             "\n\"Size\"=dword:0000000a\n");
+}
+
+TEST_F(RegistryTest, SavingKeepsEveryOtherLineOfTheFile) {
+  hive.Write(
+      "REGEDIT4\r\n"
+      "; written by hand\r\n"
+      "\r\n"
+      "[HKEY_CURRENT_USER\\SOFTWARE\\VORKAL\\Zorvat]\r\n"
+      "\"Size\"=dword:00000011\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\VORKAL\\Zorvat]\r\n"
+      "\"EnableSound\"=dword:1\r\n"
+      "\"Size\"=hex(4):0c,00,00,00\r\n"
+      "; a comment among the values\r\n"
+      "\"TimerMode\"=dword:00000000\r\n"
+      "; about the next key\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n"
+      "\"Colour\"=\"blue\"\r\n"
+      "\"Broken\"=dword:");
+  // All four are written, as at the end of every run; only what changed changes in the file.
+  EXPECT_EQ(WriteDword(L"EnableSound", 1), ERROR_SUCCESS);
+  EXPECT_EQ(WriteDword(L"Size", 20), ERROR_SUCCESS);
+  EXPECT_EQ(WriteDword(L"TimerMode", 0), ERROR_SUCCESS);
+  EXPECT_EQ(WriteDword(L"TimerLimit", 5), ERROR_SUCCESS);
+  EXPECT_EQ(WriteDword(L"Best", 3, L"SOFTWARE\\Other\\Scores"), ERROR_SUCCESS);
+  EXPECT_EQ(hive.Read(),
+            "REGEDIT4\r\n"
+            "; written by hand\r\n"
+            "\r\n"
+            "[HKEY_CURRENT_USER\\SOFTWARE\\VORKAL\\Zorvat]\r\n"
+            "\"Size\"=dword:00000011\r\n"
+            "\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\VORKAL\\Zorvat]\r\n"
+            "\"EnableSound\"=dword:1\r\n"
+            "\"Size\"=dword:00000014\r\n"
+            "; a comment among the values\r\n"
+            "\"TimerMode\"=dword:00000000\r\n"
+            "\"TimerLimit\"=dword:00000005\r\n"
+            "; about the next key\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n"
+            "\"Colour\"=\"blue\"\r\n"
+            "\"Broken\"=dword:\r\n"
+            "\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other\\Scores]\r\n"
+            "\"Best\"=dword:00000003\r\n");
+}
+
+}  // namespace
+}  // namespace registry_test
