@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/app.h"
+#include "gdi/color.h"
+#include "gdi/inspect.h"
 #include "maze/maze_window.h"
 #include "maze/navigation.h"
 #include "maze/render.h"
@@ -24,15 +27,15 @@ MazeScene::MazeScene(int width, int height) : width_(width), height_(height) {
   window_ = Windows().Create(spec);
   if (window_ == nullptr) Fail("cannot make the maze window's record");
 
-  buffer_ = CreateCompatibleDC(nullptr);
-  bitmap_ = CreateCompatibleBitmap(buffer_, width, height);
+  // As the maze window makes its picture: both compatible with the window's context.
+  HDC windowDC = GetDC(window_->handle);
+  buffer_ = CreateCompatibleDC(windowDC);
+  bitmap_ = CreateCompatibleBitmap(windowDC, width, height);
   if (buffer_ == nullptr || bitmap_ == nullptr) Fail("cannot make the off-screen picture");
   oldBitmap_ = SelectObject(buffer_, bitmap_);
+  ReleaseDC(window_->handle, windowDC);
 
-  HBRUSH background = CreateSolidBrush(kBackgroundColor);
-  RECT all{0, 0, width, height};
-  FillRect(buffer_, &all, background);
-  DeleteObject(background);
+  Clear();
 
   mazeWindow = window_->handle;
   mazeBuffer = buffer_;
@@ -48,7 +51,20 @@ MazeScene::~MazeScene() {
   Windows().Destroy(window_->handle);
 }
 
+void MazeScene::Clear() {
+  HBRUSH background = CreateSolidBrush(kBackgroundColor);
+  RECT all{0, 0, width_, height_};
+  FillRect(buffer_, &all, background);
+  DeleteObject(background);
+}
+
 void MazeScene::Paint() { PaintMaze(); }
+
+COLORREF MazeScene::Pixel(int x, int y) const {
+  std::optional<uint32_t> pixel = ce::gdi::PixelAt(buffer_, x, y);
+  if (!pixel) Fail("a pixel outside the picture");
+  return ce::gdi::ColorFromPixel(*pixel);
+}
 
 void MazeScene::Apply(const Stroke& stroke) {
   LPARAM point = MAKELONG(stroke.x, stroke.y);

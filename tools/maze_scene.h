@@ -10,6 +10,7 @@
 
 #include "device/device.h"
 #include "device/headless/headless_backend.h"
+#include "maze/grid.h"
 #include "runtime/crt.h"
 #include "user/window_manager.h"
 
@@ -30,6 +31,9 @@ struct Stroke {
   int y;
 };
 
+// The i-th cell along the snake of MakeSnake, 0 being the entrance.
+GridPos SnakeCell(int size, int i);
+
 // A running headless device: enough for the grid and the generator, which need only its clock
 // and its runtime.
 class MazeDevice {
@@ -42,6 +46,10 @@ class MazeDevice {
   // Sets up and carves a size x size maze as the maze window's creation does, with seed as the
   // tick count that GenerateMaze hands to srand.
   void Generate(int size, DWORD seed);
+  // Sets up a size x size maze that is one path, the snake: the bottom row from the entrance
+  // at its left end to the right, up, the next row back to the left, up, and so on to the
+  // exit at the end of the top row. No cell carries the trail; the player is on the entrance.
+  void MakeSnake(int size);
 
   ce::HeadlessBackend& Clock() { return *clock_; }
   ce::runtime::Crt& Crt() { return device_->Crt(); }
@@ -60,6 +68,8 @@ class MazeScene : public MazeDevice {
   explicit MazeScene(int width = kMazeWindowWidth, int height = kMazeWindowHeight);
   ~MazeScene();
 
+  // Fills the whole picture with the background colour.
+  void Clear();
   // Paints the whole maze into the picture, as the maze window does when a game starts.
   void Paint();
   // Hands a stroke to the navigation as the maze window's procedure does: the low and the
@@ -67,7 +77,11 @@ class MazeScene : public MazeDevice {
   void Apply(const Stroke& stroke);
   void Apply(std::span<const Stroke> strokes);
 
+  // A pixel of the picture, as a colour.
+  COLORREF Pixel(int x, int y) const;
+
   ce::user::Window& Window() { return *window_; }
+  const ce::user::Window& Window() const { return *window_; }
   HDC Buffer() const { return buffer_; }
   HBITMAP Bitmap() const { return bitmap_; }
   int Width() const { return width_; }

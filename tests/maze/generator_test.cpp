@@ -1,10 +1,11 @@
 // Maze generation: invariants over every size and many seeds, the draws, the replay of a seed.
+#include "maze/generator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "maze/generator.h"
 #include "maze/grid.h"
 #include "maze_checks.h"
 #include "maze_scene.h"

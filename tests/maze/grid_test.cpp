@@ -1,9 +1,8 @@
 // The grid's set-up and its cell layout.
+#include "maze/grid.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-
-#include "maze/grid.h"
 #include "maze_checks.h"
 #include "maze_scene.h"
 
@@ -18,17 +17,23 @@ TEST(ResetGrid, SetsWallsAndEdgesByPositionInTheStore) {
     WORD value;
   };
   const Case cases[] = {
-      {25, 25, 0, 0, 0, 0x009F},     {25, 25, 24, 0, 1200, 0x005F},
-      {25, 25, 0, 24, 24, 0x00AF},   {25, 25, 24, 24, 1224, 0x006F},
-      {25, 25, 12, 0, 600, 0x001F},  {25, 25, 12, 24, 624, 0x002F},
-      {25, 25, 24, 12, 1212, 0x004F}, {25, 25, 0, 12, 12, 0x008F},
-      {25, 25, 12, 12, 612, 0x000F}, {25, 25, 3, 7, 157, 0x000F},
+      {25, 25, 0, 0, 0, 0x009F},
+      {25, 25, 24, 0, 1200, 0x005F},
+      {25, 25, 0, 24, 24, 0x00AF},
+      {25, 25, 24, 24, 1224, 0x006F},
+      {25, 25, 12, 0, 600, 0x001F},
+      {25, 25, 12, 24, 624, 0x002F},
+      {25, 25, 24, 12, 1212, 0x004F},
+      {25, 25, 0, 12, 12, 0x008F},
+      {25, 25, 12, 12, 612, 0x000F},
+      {25, 25, 3, 7, 157, 0x000F},
       // Stride 50 whatever the size: (3, 7) is the bottom right corner of a 4 x 8 area.
-      {4, 8, 3, 7, 157, 0x006F},     {10, 10, 9, 0, 450, 0x005F},
+      {4, 8, 3, 7, 157, 0x006F},
+      {10, 10, 9, 0, 450, 0x005F},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows << " cell (" << c.x << ", "
-                                    << c.y << ")");
+    SCOPED_TRACE(testing::Message()
+                 << c.cols << " x " << c.rows << " cell (" << c.x << ", " << c.y << ")");
     maze_test::FillOutside(0, 0, 0);
     ResetGrid(c.cols, c.rows);
     EXPECT_EQ(maze::grid.cols, c.cols);

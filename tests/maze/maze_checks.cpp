@@ -21,9 +21,9 @@ testing::AssertionResult OutsideHolds(LONG cols, LONG rows, WORD value) {
   for (LONG x = 0; x < GRID_SIDE; ++x)
     for (LONG y = 0; y < GRID_SIDE; ++y)
       if (!InArea(cols, rows, x, y) && Cell(x, y) != value)
-        return testing::AssertionFailure() << "cell (" << x << ", " << y << ") outside the "
-                                           << cols << " x " << rows << " area holds 0x"
-                                           << std::hex << Cell(x, y);
+        return testing::AssertionFailure()
+               << "cell (" << x << ", " << y << ") outside the " << cols << " x " << rows
+               << " area holds 0x" << std::hex << Cell(x, y);
   return testing::AssertionSuccess();
 }
 
@@ -82,8 +82,7 @@ testing::AssertionResult IsPerfectMaze() {
     return testing::AssertionFailure() << "entrance at " << at(maze::start.x, maze::start.y);
   if (maze::exit.y != 0 || maze::exit.x < 0 || maze::exit.x >= cols)
     return testing::AssertionFailure() << "exit at " << at(maze::exit.x, maze::exit.y);
-  if (maze::player.x < 0 || maze::player.x >= cols || maze::player.y < 0 ||
-      maze::player.y >= rows)
+  if (maze::player.x < 0 || maze::player.x >= cols || maze::player.y < 0 || maze::player.y >= rows)
     return testing::AssertionFailure() << "player at " << at(maze::player.x, maze::player.y);
 
   // A spanning tree: cols x rows - 1 open inner sides, and every cell reached from the entrance.
@@ -104,10 +103,9 @@ testing::AssertionResult IsPerfectMaze() {
     pending.pop_back();
     const WORD c = Cell(p.x, p.y);
     const GridPos next[] = {{p.x, p.y - 1}, {p.x, p.y + 1}, {p.x + 1, p.y}, {p.x - 1, p.y}};
-    const bool through[] = {p.y > 0 && !(c & CELL_CLOSED_TOP),
-                            p.y < rows - 1 && !(c & CELL_CLOSED_BOTTOM),
-                            p.x < cols - 1 && !(c & CELL_CLOSED_RIGHT),
-                            p.x > 0 && !(c & CELL_CLOSED_LEFT)};
+    const bool through[] = {
+        p.y > 0 && !(c & CELL_CLOSED_TOP), p.y < rows - 1 && !(c & CELL_CLOSED_BOTTOM),
+        p.x < cols - 1 && !(c & CELL_CLOSED_RIGHT), p.x > 0 && !(c & CELL_CLOSED_LEFT)};
     for (int d = 0; d < 4; ++d) {
       const size_t i = static_cast<size_t>(next[d].x * rows + next[d].y);
       if (!through[d] || seen[i]) continue;
