@@ -1,0 +1,43 @@
+// The glyphs and metrics of the device's typefaces, rasterised at build time by tools/fontbake
+// into a generated source file, so that drawing text needs no font library.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace ce::text {
+
+// One glyph: a 1-bit image placed relative to the pen, which sits on the baseline.
+struct BakedGlyph {
+  char32_t code;
+  int16_t left;     // columns from the pen to the image's first column (negative: to its left)
+  int16_t top;      // rows from the image's first row down to the baseline (above it: positive)
+  uint16_t width;   // image columns
+  uint16_t height;  // image rows
+  uint16_t advance; // columns the pen moves on
+  uint32_t bits;    // the image's first byte in the face's bits: rows top-down, (width + 7) / 8
+                    // bytes a row, the leftmost pixel in the high bit
+};
+
+// One typeface at one size and weight.
+struct BakedFace {
+  const char* family;
+  int weight;          // 400 regular, 700 bold
+  int pixelsPerEm;     // the em square in pixels: the character height without internal leading
+  int ascent;          // rows of the character cell above the baseline
+  int descent;         // rows of the character cell below it
+  int externalLeading; // the face's recommended gap between lines
+  int averageWidth;    // the face's average character width
+  int maxWidth;        // the widest advance
+  int underlinePosition;   // rows below the baseline of the underline's first row
+  int underlineThickness;  // rows of an underline or strike-out line
+  int strikeOutPosition;   // rows above the baseline of the strike-out line's first row
+  std::span<const BakedGlyph> glyphs;  // ascending by code
+  BakedGlyph fallback;                 // for a character the face lacks
+  std::span<const uint8_t> bits;
+};
+
+// Every baked face, in the order the baker wrote them.
+std::span<const BakedFace> BakedFaces();
+
+}  // namespace ce::text

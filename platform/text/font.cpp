@@ -1,0 +1,68 @@
+#include "text/font.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ce::text {
+
+namespace {
+
+// 8 points at 96 dots per inch, rounded as the platform converts points to pixels.
+constexpr int kSystemPixelsPerEm = 11;
+
+// How far a face is from a requested height, in the measure the request uses.
+int Distance(const BakedFace& face, int height) {
+  return height < 0 ? std::abs(face.pixelsPerEm + height)
+                    : std::abs(face.ascent + face.descent - height);
+}
+
+}  // namespace
+
+Font Font::Match(int height, int weight) {
+  if (height == 0) height = -kSystemPixelsPerEm;
+  const int wanted = weight > 550 ? kBoldWeight : kRegularWeight;
+  const BakedFace* best = nullptr;
+  for (const BakedFace& face : BakedFaces()) {
+    if (face.weight != wanted) continue;
+    if (best == nullptr) {
+      best = &face;
+      continue;
+    }
+    const int d = Distance(face, height), bestD = Distance(*best, height);
+    if (d < bestD || (d == bestD && face.pixelsPerEm < best->pixelsPerEm)) best = &face;
+  }
+  // The baker writes both weights of every size, so a face of the weight always exists.
+  if (best == nullptr) std::abort();
+  return Font(*best);
+}
+
+Font Font::System() { return Match(-kSystemPixelsPerEm, kRegularWeight); }
+
+const BakedGlyph* Font::Find(char32_t code) const {
+  const auto glyphs = face_->glyphs;
+  auto it = std::lower_bound(glyphs.begin(), glyphs.end(), code,
+                             [](const BakedGlyph& g, char32_t c) { return g.code < c; });
+  return it != glyphs.end() && it->code == code ? &*it : nullptr;
+}
+
+const BakedGlyph& Font::Glyph(char32_t code) const {
+  const BakedGlyph* glyph = Find(code);
+  return glyph != nullptr ? *glyph : face_->fallback;
+}
+
+bool Font::Has(char32_t code) const { return Find(code) != nullptr; }
+
+bool Font::Ink(const BakedGlyph& glyph, int x, int y) const {
+  const size_t stride = (glyph.width + 7u) / 8u;
+  const uint8_t byte = face_->bits[glyph.bits + static_cast<size_t>(y) * stride +
+                                   static_cast<size_t>(x) / 8];
+  return (byte & (0x80u >> (x % 8))) != 0;
+}
+
+int Font::Measure(std::wstring_view text) const {
+  int width = 0;
+  for (wchar_t c : text) width += Advance(c);
+  return width;
+}
+
+}  // namespace ce::text

@@ -1,0 +1,32 @@
+// Drawing a line of text onto a canvas.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "gdi/canvas.h"
+#include "text/font.h"
+
+namespace ce::text {
+
+struct LinePaint {
+  uint32_t pixel = 0;                  // the glyphs' colour
+  std::optional<uint32_t> background;  // when set, the line's cell is filled with it first
+  bool underline = false;
+  bool strikeOut = false;
+};
+
+// Draws `text` as one line whose character cell has its top-left corner at `at` (in the canvas's
+// coordinates): the cell is the line's width (the sum of its advances) by the font's height.
+// Glyphs whose images reach out of the cell are drawn whole; the canvas clips. Returns the width.
+int DrawLine(const gdi::Canvas& canvas, const Font& font, std::wstring_view text, POINT at,
+             const LinePaint& paint);
+
+// Underlines the columns from..to-1 of a line whose cell has its top-left corner at `at`.
+void DrawUnderline(const gdi::Canvas& canvas, const Font& font, POINT at, int from, int to,
+                   uint32_t pixel);
+
+}  // namespace ce::text

@@ -1,0 +1,97 @@
+#include "text/text_block.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/layout.h"
+
+namespace ce::text {
+
+namespace {
+
+// A text with its prefix marks taken out, and the positions of the characters they underline.
+struct Prefixed {
+  std::wstring text;
+  std::vector<size_t> underlined;
+};
+
+Prefixed TakePrefixes(std::wstring_view text) {
+  Prefixed out;
+  out.text.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != L'&') {
+      out.text += text[i];
+      continue;
+    }
+    if (++i == text.size()) break;  // a final "&" shows nothing
+    if (text[i] != L'&') out.underlined.push_back(out.text.size());
+    out.text += text[i];
+  }
+  return out;
+}
+
+// The top of a single line, by the vertical format.
+int SingleLineTop(const RECT& rect, int height, UINT format) {
+  if (format & DT_BOTTOM) return rect.bottom - height;
+  if (format & DT_VCENTER) return rect.top + (rect.bottom - rect.top - height) / 2;
+  return rect.top;
+}
+
+int LineLeft(const RECT& rect, int width, UINT format) {
+  if (format & DT_CENTER) return rect.left + (rect.right - rect.left - width) / 2;
+  if (format & DT_RIGHT) return rect.right - width;
+  return rect.left;
+}
+
+}  // namespace
+
+int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view text, RECT& rect,
+                  UINT format, const LinePaint& paint) {
+  Prefixed prefixed;
+  if (!(format & DT_NOPREFIX)) {
+    prefixed = TakePrefixes(text);
+    text = prefixed.text;
+  }
+  const bool single = (format & DT_SINGLELINE) != 0;
+  std::vector<Line> lines;
+  if (single)
+    lines.push_back(Line{0, text.size(), font.Measure(text)});
+  else
+    lines = BreakLines(font, text,
+                       format & DT_WORDBREAK ? std::optional<int>(rect.right - rect.left)
+                                             : std::nullopt);
+  const int lineHeight = font.Height();
+  const int height = lineHeight * static_cast<int>(lines.size());
+
+  if (format & DT_CALCRECT) {
+    int widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, line.width);
+    rect.right = rect.left + widest;
+    rect.bottom = rect.top + height;
+    return height;
+  }
+
+  gdi::Canvas clipped = canvas;
+  if (!(format & DT_NOCLIP)) {
+    const POINT o = canvas.Origin();
+    const RECT onSurface{rect.left + o.x, rect.top + o.y, rect.right + o.x, rect.bottom + o.y};
+    clipped = gdi::Canvas(canvas.Target(), o, gdi::Intersect(canvas.Clip(), onSurface));
+  }
+  const int top = single ? SingleLineTop(rect, lineHeight, format) : rect.top;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const Line& line = lines[n];
+    const std::wstring_view chars = text.substr(line.begin, line.end - line.begin);
+    const POINT at{LineLeft(rect, line.width, format), top + lineHeight * static_cast<int>(n)};
+    DrawLine(clipped, font, chars, at, paint);
+    for (size_t u : prefixed.underlined) {
+      if (u < line.begin || u >= line.end) continue;
+      const int from = font.Measure(text.substr(line.begin, u - line.begin));
+      DrawUnderline(clipped, font, at, from, from + font.Advance(text[u]), paint.pixel);
+    }
+  }
+  return single && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect.top + lineHeight : height;
+}
+
+}  // namespace ce::text
