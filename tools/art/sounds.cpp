@@ -114,8 +114,8 @@ std::vector<double> reverb(const std::vector<double>& dry, double wet, double fe
 }
 
 std::vector<std::uint8_t> finish(std::vector<double> x, double peak, std::uint64_t seed) {
-    // Rare peaks where many partials meet are rounded off softly above four times the RMS
-    // level, so that they do not decide the loudness of the rest.
+    // A soft saturation (its knee at four times the RMS level) rounds off the rare peaks where
+    // many partials meet, so that they do not decide the loudness of the rest.
     double power = 0;
     for (double v : x) power += v * v;
     const double knee = 4 * std::sqrt(power / static_cast<double>(x.size()));
@@ -142,6 +142,7 @@ std::vector<std::uint8_t> finish(std::vector<double> x, double peak, std::uint64
     return samples;
 }
 
+// An even number of samples, so that the data chunk needs no pad byte.
 std::vector<double> silence(double seconds) {
     return std::vector<double>(static_cast<std::size_t>(std::lround(seconds * kRate)) & ~std::size_t{1}, 0.0);
 }
