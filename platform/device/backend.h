@@ -46,6 +46,9 @@ class Backend {
   // Monotonic milliseconds; the device's tick count derives from it.
   virtual uint64_t Milliseconds() = 0;
 
+  // The local time of day's clock: milliseconds since an epoch at a local midnight.
+  virtual uint64_t WallClockMilliseconds();
+
   // Waits for the next input event, until the deadline (in Milliseconds()) if one is given.
   // Returns nothing when the deadline passed first.
   virtual std::optional<InputEvent> WaitEvent(std::optional<uint64_t> deadline) = 0;

@@ -1,10 +1,14 @@
 #include "device/device.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 
 #include "device/peers/peers.h"
 #include "gdi/gdi_state.h"
+#include "shell/shell.h"
+#include "resource/module_table.h"
 #include "registry/registry.h"
 #include "runtime/crt.h"
 #include "user/user_state.h"
@@ -25,11 +29,14 @@ Device::Device(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) 
   gdi_ = std::make_unique<gdi::GdiState>();
   user_ = std::make_unique<user::UserState>();
   crt_ = std::make_unique<runtime::Crt>();
+  modules_ = std::make_unique<resource::ModuleTable>();
   registry_ = std::make_unique<registry::Registry>();
+  shell_ = std::make_unique<shell::Shell>();
 }
 
 Device::~Device() {
   peers_.reset();
+  shell_.reset();
   user_.reset();
   gdi_.reset();
   current = nullptr;
@@ -44,6 +51,16 @@ Device& Device::Current() {
 }
 
 user::WindowManager& Device::Windows() { return user_->windows; }
+
+uint64_t Backend::WallClockMilliseconds() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+  return static_cast<uint64_t>(ms + static_cast<int64_t>(local.tm_gmtoff) * 1000);
+}
 
 bool Device::ListenToPeers() {
   if (!peers_) {

@@ -18,11 +18,17 @@ struct UserState;
 namespace runtime {
 class Crt;
 }
+namespace resource {
+class ModuleTable;
+}
 namespace registry {
 class Registry;
 }
 
 class Peers;
+namespace shell {
+class Shell;
+}
 
 class Device {
  public:
@@ -42,6 +48,9 @@ class Device {
   user::UserState& User() { return *user_; }
   user::WindowManager& Windows();
   runtime::Crt& Crt() { return *crt_; }
+  resource::ModuleTable& Modules() { return *modules_; }
+  // The shell's navigation bar and full-screen state; null while the device starts.
+  shell::Shell* GetShell() { return shell_.get(); }
   // The other devices of this user; null until the device starts listening for them.
   Peers* GetPeers() { return peers_.get(); }
   // Starts answering other devices and asking them for windows.
@@ -57,7 +66,9 @@ class Device {
   std::unique_ptr<gdi::GdiState> gdi_;
   std::unique_ptr<user::UserState> user_;
   std::unique_ptr<runtime::Crt> crt_;
+  std::unique_ptr<resource::ModuleTable> modules_;
   std::unique_ptr<registry::Registry> registry_;
+  std::unique_ptr<shell::Shell> shell_;
   std::unique_ptr<Peers> peers_;
   uintptr_t nextHandle_ = 0x10000;
 };

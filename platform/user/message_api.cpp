@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "device/device.h"
+#include "shell/shell.h"
 #include "user/messaging.h"
 
 using ce::user::User;
@@ -69,6 +70,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETTEXT:
       window->text = lParam != 0 ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+      if (!window->IsChild())
+        if (ce::shell::Shell* shell = ce::Device::Current().GetShell()) shell->ActiveChanged();
       return TRUE;
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(window->text.size());

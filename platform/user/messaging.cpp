@@ -2,6 +2,7 @@
 
 #include "device/device.h"
 #include "device/peers/peers.h"
+#include "shell/shell.h"
 
 namespace ce::user {
 
@@ -107,6 +108,7 @@ void Activate(Window* window, WORD how) {
   Window* old = windows.Active();
   if (old == window) return;
   windows.SetActiveHandle(window != nullptr ? window->handle : nullptr);
+  if (shell::Shell* shell = Device::Current().GetShell()) shell->ActiveChanged();
   if (old != nullptr)
     Send(*old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window ? window->handle : nullptr));
   // The newly active window may have gone while the old one handled its deactivation.

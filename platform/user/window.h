@@ -48,6 +48,7 @@ struct Window {
   bool dying = false;       // DestroyWindow has begun; WM_DESTROY is on its way
   bool destroying = false;  // WM_DESTROY has been sent; the handle no longer names a window
   bool topmost = false;     // stays above every other top-level window (the shell's own)
+  bool doneButton = false;  // the navigation bar shows "ok" for it while it is active
   Region update;            // the part of the client area waiting to be painted
   bool erase = false;       // whether the next paint erases the background first
   std::unique_ptr<gdi::Surface> surface;  // the window's pixels

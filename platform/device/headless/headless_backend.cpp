@@ -16,7 +16,8 @@ void HeadlessBackend::Push(const InputEvent& event) {
 
 bool HeadlessBackend::Play(std::shared_ptr<const sound::Pcm> pcm, sound::Voice voice,
                            const std::string& what) {
-  if (!audio_ || !pcm) return false;
+  if (!audio_) return false;
+  if (!pcm) return true;  // stopping a voice
   sounds_.push_back(PlayedSound{what, voice, now_, pcm->Seconds()});
   return true;
 }

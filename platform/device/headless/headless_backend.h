@@ -23,6 +23,8 @@ class HeadlessBackend final : public Backend {
   HeadlessBackend();
 
   uint64_t Milliseconds() override { return now_; }
+  // The clock of a headless device starts at 9:41 and runs with the virtual clock.
+  uint64_t WallClockMilliseconds() override { return (9 * 60 + 41) * 60000ull + now_; }
   std::optional<InputEvent> WaitEvent(std::optional<uint64_t> deadline) override;
   void Present(const gdi::Surface& screen, const Rect& changed) override;
   void Raise() override;

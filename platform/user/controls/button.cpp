@@ -3,6 +3,7 @@
 // a release over it sends WM_COMMAND with its id to the parent.
 #include "user/controls/button.h"
 
+#include "shell/chrome.h"
 #include "user/messaging.h"
 
 namespace ce::user {
@@ -39,11 +40,39 @@ void DrawOwnerDrawn(Window& w, HDC hdc, UINT action) {
   Send(*w.parent, WM_DRAWITEM, static_cast<WPARAM>(w.id), reinterpret_cast<LPARAM>(&item));
 }
 
+// A push button: its text centred in a frame, inverted while pressed; a default button has a
+// double frame.
+void DrawPush(Window& w, HDC hdc) {
+  RECT r = w.ClientRect();
+  bool pressed = Pressed(w);
+  COLORREF face = pressed ? RGB(0, 0, 0) : RGB(255, 255, 255);
+  COLORREF ink = pressed ? RGB(255, 255, 255) : (w.Usable() ? RGB(0, 0, 0) : RGB(128, 128, 128));
+  shell::FillColor(hdc, r, face);
+  shell::FrameColor(hdc, r, RGB(0, 0, 0));
+  if (Kind(w) == BS_DEFPUSHBUTTON)
+    shell::FrameColor(hdc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, RGB(0, 0, 0));
+  shell::DrawTextIn(hdc, shell::BodyFont(), w.text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, ink);
+}
+
+void Draw(Window& w, HDC hdc, UINT action) {
+  switch (Kind(w)) {
+    case BS_OWNERDRAW:
+      DrawOwnerDrawn(w, hdc, action);
+      break;
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+      DrawPush(w, hdc);
+      break;
+    default:
+      break;
+  }
+}
+
 // Draws the button at once, as the platform does when its pressed state changes.
 void Redraw(Window& w, UINT action) {
   if (!w.Shown()) return;
   HDC hdc = GetDC(w.handle);
-  if (Kind(w) == BS_OWNERDRAW) DrawOwnerDrawn(w, hdc, action);
+  Draw(w, hdc, action);
   ReleaseDC(w.handle, hdc);
 }
 
@@ -63,7 +92,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
-      if (Kind(*w) == BS_OWNERDRAW) DrawOwnerDrawn(*w, hdc, ODA_DRAWENTIRE);
+      Draw(*w, hdc, ODA_DRAWENTIRE);
       EndPaint(hwnd, &ps);
       return 0;
     }

@@ -1,0 +1,122 @@
+// The program's start: the device's own options, the backend, installation on a fresh device,
+// the program's resources, and then WinMain.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "device/device.h"
+#include "device/headless/headless_backend.h"
+#include "device/sdl/sdl_backend.h"
+#include "registry/registry.h"
+#include "resource/program_module.h"
+
+namespace {
+
+struct Options {
+  int scale = 0;
+  bool resetSettings = false;
+  std::string backend;
+};
+
+void Usage(FILE* to) {
+  std::fputs(
+      "usage: zorvat [--scale N] [--reset-settings]\n"
+      "  --scale N         show the 240 x 320 screen N times larger (default: the largest that fits)\n"
+      "  --reset-settings  put the game's settings back to their installed values and exit\n"
+      "The backend is the desktop window; ZORVAT_BACKEND=headless runs without a screen.\n",
+      to);
+}
+
+bool Parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      Usage(stdout);
+      std::exit(0);
+    } else if (std::strcmp(argv[i], "--reset-settings") == 0) {
+      options.resetSettings = true;
+    } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      long scale = std::strtol(argv[++i], &end, 10);
+      if (end == nullptr || *end != '\0' || scale < 1 || scale > 16) {
+        std::fprintf(stderr, "zorvat: --scale takes a whole number from 1 to 16\n");
+        return false;
+      }
+      options.scale = static_cast<int>(scale);
+    } else {
+      std::fprintf(stderr, "zorvat: unknown option %s\n", argv[i]);
+      Usage(stderr);
+      return false;
+    }
+  }
+  if (const char* b = std::getenv("ZORVAT_BACKEND")) options.backend = b;
+  return true;
+}
+
+// The backends, in the order they are tried.
+struct BackendEntry {
+  const char* name;
+  std::unique_ptr<ce::Backend> (*create)(const Options&);
+};
+
+constexpr BackendEntry kBackends[] = {
+    {"sdl", [](const Options& o) { return ce::CreateSdlBackend(ce::SdlOptions{o.scale}); }},
+    {"headless",
+     [](const Options&) -> std::unique_ptr<ce::Backend> {
+       auto backend = std::make_unique<ce::HeadlessBackend>();
+       backend->SetStandalone();
+       return backend;
+     }},
+};
+
+std::unique_ptr<ce::Backend> CreateBackend(const Options& options) {
+  for (const BackendEntry& entry : kBackends) {
+    if (!options.backend.empty() && options.backend != entry.name) continue;
+    if (auto backend = entry.create(options)) return backend;
+    if (options.backend.empty()) break;  // the desktop is the default; nothing falls back silently
+  }
+  return nullptr;
+}
+
+int ResetSettings() {
+  auto backend = std::make_unique<ce::HeadlessBackend>();
+  ce::Device device(std::move(backend));
+  ce::registry::Registry& registry = device.Registry();
+  LONG result = registry.Reinstall(ce::registry::InstallScript());
+  if (result != ERROR_SUCCESS) {
+    std::fprintf(stderr, "zorvat: cannot write %s (error %ld)\n",
+                 registry.Hive().Path().c_str(), static_cast<long>(result));
+    return 1;
+  }
+  std::printf("zorvat: settings put back to their installed values in %s\n",
+              registry.Hive().Path().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) return 2;
+  if (options.resetSettings) return ResetSettings();
+
+  std::unique_ptr<ce::Backend> backend = CreateBackend(options);
+  if (!backend) return 1;
+  ce::Device device(std::move(backend));
+
+  // A device that has never run the program installs it first.
+  ce::registry::Registry& registry = device.Registry();
+  if (!registry.Hive().Exists()) registry.Install(ce::registry::InstallScript());
+
+  HINSTANCE instance = ce::resource::RegisterProgramModule();
+  if (instance == nullptr) {
+    std::fputs("zorvat: the program's resources are damaged\n", stderr);
+    return 1;
+  }
+  device.ListenToPeers();
+  wchar_t commandLine[] = L"";
+  return WinMain(instance, nullptr, commandLine, SW_SHOW);
+}

@@ -1,0 +1,238 @@
+#include "device/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "gdi/surface.h"
+#include "sound/mixer.h"
+
+namespace ce {
+
+namespace {
+
+// RAII for the SDL library and its objects.
+struct SdlLibrary {
+  bool ok;
+  SdlLibrary() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+  ~SdlLibrary() {
+    if (ok) SDL_Quit();
+  }
+};
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+int FittingScale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+}
+
+class SdlBackend final : public Backend {
+ public:
+  explicit SdlBackend(const SdlOptions& options) {
+    if (!library_.ok) return;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    scale_ = options.scale > 0 ? options.scale : FittingScale();
+    window_.reset(SDL_CreateWindow("Zorvat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kScreenWidth * scale_, kScreenHeight * scale_, SDL_WINDOW_SHOWN));
+    if (!window_) return;
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) return;
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
+    wakeEvent_ = SDL_RegisterEvents(1);
+  }
+
+  ~SdlBackend() override {
+    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  }
+
+  bool Ready() const { return texture_ != nullptr; }
+
+  uint64_t Milliseconds() override { return SDL_GetTicks64(); }
+
+  std::optional<InputEvent> WaitEvent(std::optional<uint64_t> deadline) override {
+    for (;;) {
+      SDL_Event e;
+      int got;
+      if (!deadline) {
+        got = SDL_WaitEvent(&e);
+      } else {
+        uint64_t now = Milliseconds();
+        got = *deadline <= now ? SDL_PollEvent(&e)
+                               : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(
+                                                              *deadline - now, 0x7FFFFFFF)));
+      }
+      if (!got) {
+        if (deadline && Milliseconds() >= *deadline) return std::nullopt;
+        continue;
+      }
+      if (auto event = Translate(e)) return event;
+    }
+  }
+
+  void Present(const gdi::Surface& screen, const Rect& changed) override {
+    SDL_Rect r{changed.left, changed.top, changed.right - changed.left,
+               changed.bottom - changed.top};
+    SDL_UpdateTexture(texture_.get(), &r, screen.Row(changed.top) + changed.left,
+                      screen.width * static_cast<int>(sizeof(uint32_t)));
+    Render();
+  }
+
+  void Wake() override {
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+  }
+
+  bool Play(std::shared_ptr<const sound::Pcm> pcm, sound::Voice voice,
+            const std::string& what) override {
+    (void)what;
+    if (!OpenAudio()) return false;
+    if (!pcm) {
+      mixer_->Stop(voice);
+      return true;
+    }
+    mixer_->Play(std::move(pcm), voice);
+    SDL_PauseAudioDevice(audio_, 0);
+    return true;
+  }
+
+  void Raise() override {
+    SDL_RestoreWindow(window_.get());
+    SDL_RaiseWindow(window_.get());
+  }
+
+ private:
+  void Render() {
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_Rect dst = Viewport();
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+    SDL_RenderPresent(renderer_.get());
+  }
+
+  // Where the screen lies in the window, in window pixels, centred.
+  SDL_Rect Viewport() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    int s = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+    return SDL_Rect{(w - kScreenWidth * s) / 2, (h - kScreenHeight * s) / 2, kScreenWidth * s,
+                    kScreenHeight * s};
+  }
+
+  // Window coordinates (in window points) to screen pixels.
+  void ToScreen(int wx, int wy, int& x, int& y) const {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
+    double px = ww > 0 ? wx * static_cast<double>(ow) / ww : wx;
+    double py = wh > 0 ? wy * static_cast<double>(oh) / wh : wy;
+    SDL_Rect v = Viewport();
+    x = static_cast<int>((px - v.x) * kScreenWidth / v.w);
+    y = static_cast<int>((py - v.y) * kScreenHeight / v.h);
+    if (px < v.x) x = -1 - static_cast<int>((v.x - px) * kScreenWidth / v.w);
+    if (py < v.y) y = -1 - static_cast<int>((v.y - py) * kScreenHeight / v.h);
+  }
+
+  std::optional<InputEvent> Translate(const SDL_Event& e) {
+    InputEvent out{InputEvent::Kind::Wake};
+    switch (e.type) {
+      case SDL_QUIT:
+        out.kind = InputEvent::Kind::Close;
+        return out;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::StylusDown
+                                                 : InputEvent::Kind::StylusUp;
+        ToScreen(e.button.x, e.button.y, out.x, out.y);
+        return out;
+      case SDL_MOUSEMOTION:
+        // The stylus has no hover: only a drag with the button held moves it.
+        if ((e.motion.state & SDL_BUTTON_LMASK) == 0) return std::nullopt;
+        out.kind = InputEvent::Kind::StylusMove;
+        ToScreen(e.motion.x, e.motion.y, out.x, out.y);
+        return out;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.kind = InputEvent::Kind::FocusGained;
+            return out;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.kind = InputEvent::Kind::FocusLost;
+            return out;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Render();
+            return std::nullopt;
+          default:
+            return std::nullopt;
+        }
+      default:
+        if (e.type == wakeEvent_) return out;
+        return std::nullopt;
+    }
+  }
+
+  // Opens the audio output on first use; false when there is none.
+  bool OpenAudio() {
+    if (audio_ != 0) return true;
+    if (audioFailed_) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audioFailed_ = true;
+      return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = [](void* self, Uint8* stream, int len) {
+      static_cast<SdlBackend*>(self)->mixer_->Mix(reinterpret_cast<int16_t*>(stream),
+                                                 len / static_cast<int>(sizeof(int16_t)));
+    };
+    want.userdata = this;
+    SDL_AudioSpec got{};
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (audio_ == 0) {
+      audioFailed_ = true;
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    mixer_ = std::make_unique<sound::Mixer>(got.freq);
+    return true;
+  }
+
+  SdlLibrary library_;
+  SDL_AudioDeviceID audio_ = 0;
+  bool audioFailed_ = false;
+  std::unique_ptr<sound::Mixer> mixer_;
+  int scale_ = 1;
+  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+  std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+  Uint32 wakeEvent_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options) {
+  auto backend = std::make_unique<SdlBackend>(options);
+  if (!backend->Ready()) {
+    std::fprintf(stderr, "zorvat: cannot open a window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  return backend;
+}
+
+}  // namespace ce
