@@ -8,3 +8,16 @@ DWORD GetTickCount(void);
 
 // The program's entry point, which the program defines and the device calls.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
+
+// ---- Resources ----
+
+DECLARE_HANDLE(HRSRC);
+typedef HANDLE HGLOBAL;
+
+// A resource of a module by name and type (each an integer id made with MAKEINTRESOURCEW, or a
+// string compared without regard to case); a null module stands for the program's own.
+HRSRC FindResourceW(HINSTANCE module, LPCWSTR name, LPCWSTR type);
+// The resource's data, valid while the module lives; LockResource returns the same pointer.
+HGLOBAL LoadResource(HINSTANCE module, HRSRC resource);
+LPVOID LockResource(HGLOBAL data);
+DWORD SizeofResource(HINSTANCE module, HRSRC resource);

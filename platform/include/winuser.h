@@ -211,6 +211,22 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 BOOL MessageBeep(UINT type);
 
+// ---- Resources ----
+
+#define RT_BITMAP MAKEINTRESOURCEW(2)
+#define RT_ICON MAKEINTRESOURCEW(3)
+#define RT_DIALOG MAKEINTRESOURCEW(5)
+#define RT_STRING MAKEINTRESOURCEW(6)
+#define RT_GROUP_ICON MAKEINTRESOURCEW(14)
+
+// Copies the string of an id from the module's string table: at most max - 1 characters and a
+// terminator; returns the number of characters copied, 0 when there is no such string.
+int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int max);
+// A new bitmap holding a bitmap resource; the caller deletes it with DeleteObject.
+HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
+// The icon of a group-icon resource; shared, the same handle for every load of the resource.
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
+
 // DrawTextW formats.
 #define DT_TOP 0x00000000
 #define DT_LEFT 0x00000000
