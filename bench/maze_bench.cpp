@@ -1,9 +1,11 @@
 // Benchmarks of the maze core, each compared with the copy of one whole screen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,19 @@ POINT CellCentre(LONG x, LONG y) {
                mazeSquare.top + static_cast<LONG>((y + 0.5f) * side)};
 }
 
-// The floor: copying one 240 x 320 screen of 32-bit pixels.
+// The floor: copying one 240 x 320 screen of 32-bit pixels. Both screens start on a page: on
+// some processors a copy whose destination lies a few bytes past the source modulo 4096 (as two
+// heap blocks allocated one after the other can) runs many times slower.
+struct alignas(4096) Screen {
+  uint32_t pixels[240 * 320];
+};
+
 void BM_ScreenCopy(benchmark::State& state) {
-  std::vector<uint32_t> from(240 * 320, 0x00808080), to(240 * 320);
+  auto from = std::make_unique<Screen>(), to = std::make_unique<Screen>();
+  std::fill(std::begin(from->pixels), std::end(from->pixels), 0x00808080u);
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(to.data());
+    std::memcpy(to->pixels, from->pixels, sizeof from->pixels);
+    benchmark::DoNotOptimize(to->pixels);
     benchmark::ClobberMemory();
   }
 }
@@ -66,10 +75,16 @@ void BM_TapRunsARow(benchmark::State& state) {
   scene.MakeSnake(25);
   scene.Paint();
   const POINT end = CellCentre(24, 24);
-  for (auto _ : state) {
-    OnMazeTap(end.x, end.y);
+  auto takeBack = [] {
     for (int i = 1; i < 25; ++i) Cell(zorvat::SnakeCell(25, i)) &= ~CELL_TRAIL;
     maze::player = maze::start;
+  };
+  OnMazeTap(end.x, end.y);
+  if (maze::player.x != 24) state.SkipWithError("the tap does not run the row");
+  takeBack();
+  for (auto _ : state) {
+    OnMazeTap(end.x, end.y);
+    takeBack();
   }
   scene.Window().update.Clear();
 }
@@ -81,9 +96,17 @@ void BM_CutBack100(benchmark::State& state) {
   scene.Paint();
   const GridPos first = zorvat::SnakeCell(25, 1);
   const POINT tap = CellCentre(first.x, first.y);
-  for (auto _ : state) {
+  auto lay = [] {
     for (int i = 1; i <= 101; ++i) Cell(zorvat::SnakeCell(25, i)) |= CELL_TRAIL;
     maze::player = zorvat::SnakeCell(25, 101);
+  };
+  lay();
+  OnMazeTap(tap.x, tap.y);
+  if (maze::player.x != first.x || maze::player.y != first.y ||
+      (Cell(zorvat::SnakeCell(25, 2)) & CELL_TRAIL))
+    state.SkipWithError("the tap does not cut the trail back");
+  for (auto _ : state) {
+    lay();
     OnMazeTap(tap.x, tap.y);
   }
 }

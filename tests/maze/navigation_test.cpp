@@ -44,24 +44,23 @@ class NavigationTest : public testing::Test {
     Cell(maze::exit.x, maze::exit.y) |= CELL_EXIT;
     Cell(maze::exit.x, maze::exit.y) &= static_cast<WORD>(~CELL_CLOSED_TOP);
     maze::player = maze::start;
-    scene_.Paint();
     scene_.Window().update.Clear();
   }
 
   // Opens every side along the straight line of cells from a to b.
   static void Open(GridPos a, GridPos b) {
     while (a.x != b.x || a.y != b.y) {
-      GridPos n = a;
-      WORD here, there;
-      if (b.x > a.x) {
-        ++n.x, here = CELL_WALL_RIGHT, there = CELL_WALL_LEFT;
-      } else if (b.x < a.x) {
-        --n.x, here = CELL_WALL_LEFT, there = CELL_WALL_RIGHT;
-      } else if (b.y > a.y) {
-        ++n.y, here = CELL_WALL_BOTTOM, there = CELL_WALL_TOP;
-      } else {
-        --n.y, here = CELL_WALL_TOP, there = CELL_WALL_BOTTOM;
-      }
+      const LONG dx = b.x > a.x ? 1 : b.x < a.x ? -1 : 0;
+      const LONG dy = dx != 0 ? 0 : b.y > a.y ? 1 : -1;
+      const GridPos n{a.x + dx, a.y + dy};
+      const WORD here = dx > 0   ? CELL_WALL_RIGHT
+                        : dx < 0 ? CELL_WALL_LEFT
+                        : dy > 0 ? CELL_WALL_BOTTOM
+                                 : CELL_WALL_TOP;
+      const WORD there = dx > 0   ? CELL_WALL_LEFT
+                         : dx < 0 ? CELL_WALL_RIGHT
+                         : dy > 0 ? CELL_WALL_TOP
+                                  : CELL_WALL_BOTTOM;
       Cell(a.x, a.y) &= static_cast<WORD>(~here);
       Cell(n.x, n.y) &= static_cast<WORD>(~there);
       a = n;
@@ -138,99 +137,48 @@ TEST_F(NavigationTest, TapRunsStraightUntilSomethingStopsIt) {
   struct Case {
     const char* what;
     std::vector<std::pair<GridPos, GridPos>> corridors;
-    std::vector<GridPos> trail;  // the player stands on the last
+    std::vector<GridPos> trail;  // the player stands on the last, or on the entrance
     GridPos tap;
     GridPos player;
-    Cells trailAfter;
+    Cells added;  // the cells the run marks
   };
+  const std::vector<GridPos> upColumnTwo{{2, 8}, {2, 7}, {2, 6}, {2, 5}, {2, 4},
+                                         {2, 3}, {2, 2}, {2, 1}, {2, 0}};
   const Case cases[] = {
       {"right, five cells away with a wall after the second cell",
-       {{{2, 9}, {4, 9}}, {{5, 9}, {9, 9}}},
-       {},
-       {7, 9},
-       {4, 9},
-       {{3, 9}, {4, 9}}},
+       {{{2, 9}, {4, 9}}, {{5, 9}, {9, 9}}}, {}, {7, 9}, {4, 9}, {{3, 9}, {4, 9}}},
       {"left to the tapped cell", {{{0, 9}, {9, 9}}}, {}, {0, 9}, {0, 9}, {{1, 9}, {0, 9}}},
       {"up to a wall", {{{2, 9}, {2, 6}}}, {}, {2, 2}, {2, 6}, {{2, 8}, {2, 7}, {2, 6}}},
-      {"down to a wall",
-       {{{2, 9}, {2, 3}}, {{2, 3}, {5, 3}}, {{5, 3}, {5, 6}}},
-       {{2, 8}, {2, 7}, {2, 6}, {2, 5}, {2, 4}, {2, 3}, {3, 3}, {4, 3}, {5, 3}},
-       {5, 8},
-       {5, 6},
-       {{2, 8},
-        {2, 7},
-        {2, 6},
-        {2, 5},
-        {2, 4},
-        {2, 3},
-        {3, 3},
-        {4, 3},
-        {5, 3},
-        {5, 4},
-        {5, 5},
-        {5, 6}}},
-      {"through the entrance before any restart, which marks it",
-       {{{0, 9}, {4, 9}}},
-       {{3, 9}},
-       {0, 9},
-       {0, 9},
-       {{3, 9}, {2, 9}, {1, 9}, {0, 9}}},
-      {"not past the entrance after a restart, which made it trail",
-       {{{0, 9}, {4, 9}}},
-       {{2, 9}, {3, 9}},
-       {0, 9},
-       {3, 9},
-       {{2, 9}, {3, 9}}},
+      {"down to a wall", {{{2, 9}, {2, 3}}, {{2, 3}, {5, 3}}, {{5, 3}, {5, 6}}},
+       {{2, 8}, {2, 7}, {2, 6}, {2, 5}, {2, 4}, {2, 3}, {3, 3}, {4, 3}, {5, 3}}, {5, 8}, {5, 6},
+       {{5, 4}, {5, 5}, {5, 6}}},
+      {"through the entrance before any restart, which marks it", {{{0, 9}, {4, 9}}},
+       {{3, 9}}, {0, 9}, {0, 9}, {{2, 9}, {1, 9}, {0, 9}}},
+      {"not past the entrance after a restart, which made it trail", {{{0, 9}, {4, 9}}},
+       {{2, 9}, {3, 9}}, {0, 9}, {3, 9}, {}},
       {"not into the trail, even through an open side",
        {{{2, 9}, {2, 7}}, {{2, 7}, {4, 7}}, {{4, 7}, {4, 8}}, {{4, 8}, {1, 8}}},
-       {{2, 8}, {2, 7}, {3, 7}, {4, 7}, {4, 8}, {3, 8}},
-       {0, 8},
-       {3, 8},
-       {{2, 8}, {2, 7}, {3, 7}, {4, 7}, {4, 8}, {3, 8}}},
-      {"along the top row onto the exit and no further",
-       {{{2, 9}, {2, 0}}, {{2, 0}, {9, 0}}},
-       {{2, 8}, {2, 7}, {2, 6}, {2, 5}, {2, 4}, {2, 3}, {2, 2}, {2, 1}, {2, 0}},
-       {9, 0},
-       {7, 0},
-       {{2, 8},
-        {2, 7},
-        {2, 6},
-        {2, 5},
-        {2, 4},
-        {2, 3},
-        {2, 2},
-        {2, 1},
-        {2, 0},
-        {3, 0},
-        {4, 0},
-        {5, 0},
-        {6, 0},
-        {7, 0}}},
-      {"not on from the exit",
-       {{{7, 0}, {9, 0}}, {{7, 0}, {7, 1}}},
-       {{7, 1}, {7, 0}},
-       {9, 0},
-       {7, 0},
-       {{7, 1}, {7, 0}}},
+       {{2, 8}, {2, 7}, {3, 7}, {4, 7}, {4, 8}, {3, 8}}, {0, 8}, {3, 8}, {}},
+      {"along the top row onto the exit and no further", {{{2, 9}, {2, 0}}, {{2, 0}, {9, 0}}},
+       upColumnTwo, {9, 0}, {7, 0}, {{3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}},
+      {"not on from the exit", {{{7, 0}, {9, 0}}, {{7, 0}, {7, 1}}}, {{7, 1}, {7, 0}}, {9, 0},
+       {7, 0}, {}},
       {"not at all to a cell in neither the row nor the column",
-       {{{0, 9}, {9, 9}}, {{5, 9}, {5, 0}}},
-       {},
-       {5, 5},
-       {2, 9},
-       {}},
+       {{{0, 9}, {9, 9}}, {{5, 9}, {5, 0}}}, {}, {5, 5}, {2, 9}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Grid(kSize);
     for (const auto& [a, b] : c.corridors) Open(a, b);
     Trail(c.trail);
-
     scene_.Paint();
+    Cells expected = TrailCells();
+    expected.insert(c.added.begin(), c.added.end());
 
     Tap(c.tap);
 
     ExpectPlayer(c.player.x, c.player.y);
-    EXPECT_EQ(TrailCells(), c.trailAfter);
+    EXPECT_EQ(TrailCells(), expected);
     EXPECT_TRUE(TakeInvalidation());
     EXPECT_TRUE(PictureIsUpToDate());
     EXPECT_TRUE(maze_test::OutsideHolds(kSize, kSize));
@@ -247,22 +195,14 @@ TEST_F(NavigationTest, TapOnTheTrailCutsItBackToTheTappedCell) {
     Cells trailAfter;
   };
   const Case cases[] = {
-      {"around two corners",
-       {{{2, 9}, {2, 5}}, {{2, 5}, {6, 5}}, {{6, 5}, {6, 8}}},
+      {"around two corners", {{{2, 9}, {2, 5}}, {{2, 5}, {6, 5}}, {{6, 5}, {6, 8}}},
        {{2, 8}, {2, 7}, {2, 6}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {6, 6}, {6, 7}, {6, 8}},
-       {2, 7},
-       {{2, 8}, {2, 7}}},
-      {"to the cell just behind the head",
-       {{{2, 9}, {2, 6}}},
-       {{2, 8}, {2, 7}, {2, 6}},
-       {2, 7},
+       {2, 7}, {{2, 8}, {2, 7}}},
+      {"to the cell just behind the head", {{{2, 9}, {2, 6}}}, {{2, 8}, {2, 7}, {2, 6}}, {2, 7},
        {{2, 8}, {2, 7}}},
       // The walk passes the entrance, whose bottom side is open onto the store outside.
-      {"through the entrance, marked by an earlier run",
-       {{{0, 9}, {3, 9}}},
-       {{3, 9}, {2, 9}, {1, 9}, {0, 9}},
-       {3, 9},
-       {{3, 9}}},
+      {"through the entrance, marked by an earlier run", {{{0, 9}, {3, 9}}},
+       {{3, 9}, {2, 9}, {1, 9}, {0, 9}}, {3, 9}, {{3, 9}}},
       // It starts on the exit, whose top side is open onto the store outside.
       {"from the exit", {{{4, 0}, {7, 0}}}, {{4, 0}, {5, 0}, {6, 0}, {7, 0}}, {4, 0}, {{4, 0}}},
   };
@@ -321,39 +261,22 @@ TEST_F(NavigationTest, DragStepsOneCellForwardOrBack) {
   };
   const Case cases[] = {
       {"forward from the entrance", {{{2, 9}, {2, 5}}}, {}, {2, 8}, {2, 8}, {{2, 8}}},
-      {"forward to the right",
-       {{{2, 9}, {2, 8}}, {{2, 8}, {3, 8}}},
-       {{2, 8}},
-       {3, 8},
-       {3, 8},
+      {"forward to the right", {{{2, 9}, {2, 8}}, {{2, 8}, {3, 8}}}, {{2, 8}}, {3, 8}, {3, 8},
        {{2, 8}, {3, 8}}},
-      {"back onto the trail",
-       {{{2, 9}, {2, 6}}},
-       {{2, 8}, {2, 7}, {2, 6}},
-       {2, 7},
-       {2, 7},
+      {"back onto the trail", {{{2, 9}, {2, 6}}}, {{2, 8}, {2, 7}, {2, 6}}, {2, 7}, {2, 7},
        {{2, 8}, {2, 7}}},
       {"not through a wall", {{{2, 9}, {2, 8}}}, {{2, 8}}, {3, 8}, {2, 8}, {{2, 8}}},
       {"not over a skipped cell", {{{2, 9}, {2, 5}}}, {{2, 8}}, {2, 6}, {2, 8}, {{2, 8}}},
-      {"not diagonally",
-       {{{2, 9}, {2, 8}}, {{2, 8}, {3, 8}}, {{3, 8}, {3, 7}}},
-       {{2, 8}},
-       {3, 7},
-       {2, 8},
-       {{2, 8}}},
-      {"on from the exit, which a drag does not test",
-       {{{7, 1}, {7, 0}}, {{7, 0}, {8, 0}}},
-       {{7, 1}, {7, 0}},
-       {8, 0},
-       {8, 0},
-       {{7, 1}, {7, 0}, {8, 0}}},
+      {"not diagonally", {{{2, 9}, {2, 8}}, {{2, 8}, {3, 8}}, {{3, 8}, {3, 7}}}, {{2, 8}},
+       {3, 7}, {2, 8}, {{2, 8}}},
+      {"on from the exit, which a drag does not test", {{{7, 1}, {7, 0}}, {{7, 0}, {8, 0}}},
+       {{7, 1}, {7, 0}}, {8, 0}, {8, 0}, {{7, 1}, {7, 0}, {8, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Grid(kSize);
     for (const auto& [a, b] : c.corridors) Open(a, b);
     Trail(c.trail);
-
     scene_.Paint();
 
     Drag(c.drag);
@@ -445,6 +368,7 @@ TEST_F(NavigationTest, WithFourteenColumnsTheLineBetweenColumnsSixAndSevenIsInCo
 // outside the area, the walls and the marks stay as they were, and the player stays inside.
 TEST_F(NavigationTest, AnyPointOfTheSixteenBitRangeIsSafe) {
   scene_.MakeSnake(kSize);
+  ASSERT_TRUE(maze_test::IsPerfectMaze());
   maze_test::FillOutside(kSize, kSize);
   scene_.Paint();
   const MazeGrid before = maze::grid;
