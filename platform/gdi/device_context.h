@@ -12,6 +12,13 @@
 
 namespace ce::gdi {
 
+// What text is drawn with, besides the selected font.
+struct TextState {
+  COLORREF color = RGB(0, 0, 0);
+  COLORREF background = RGB(255, 255, 255);
+  int backgroundMode = OPAQUE;  // OPAQUE fills each line's cell with the background first
+};
+
 class DeviceContext {
  public:
   enum class Kind {
@@ -38,6 +45,8 @@ class DeviceContext {
 
   Canvas Target() const { return Canvas(*surface_, origin_, clip_); }
 
+  TextState& Text() { return text_; }
+
  private:
   DeviceContext(Kind kind, Surface& target, POINT origin, RECT clip);
 
@@ -46,6 +55,7 @@ class DeviceContext {
   POINT origin_;
   RECT clip_;
   std::array<HGDIOBJ, kSelectableKinds> selected_{};
+  TextState text_;
 };
 
 }  // namespace ce::gdi

@@ -36,6 +36,7 @@ GdiState::GdiState() {
   stock_[WHITE_PEN] = pen(PS_SOLID, 0xFFFFFF);
   stock_[BLACK_PEN] = pen(PS_SOLID, 0x000000);
   stock_[NULL_PEN] = pen(PS_NULL, 0x000000);
+  stock_[SYSTEM_FONT] = objects_.Add(Font{text::Font::System()}, true);
   // On the platform this bitmap is monochrome; here every bitmap is 32-bit.
   stockBitmap_ = As<HBITMAP>(objects_.Add(Bitmap{Surface(1, 1)}, true));
 }
@@ -49,6 +50,7 @@ HGDIOBJ GdiState::StockObject(int index) const {
 HDC GdiState::AddContext(DeviceContext context) {
   context.SetSelected(ObjectKind::Pen, stock_[BLACK_PEN]);
   context.SetSelected(ObjectKind::Brush, stock_[WHITE_BRUSH]);
+  context.SetSelected(ObjectKind::Font, stock_[SYSTEM_FONT]);
   for (int k = 0; k < kSelectableKinds; ++k) {
     HGDIOBJ object = context.Selected(static_cast<ObjectKind>(k));
     if (object != nullptr) objects_.Find(object)->selections++;
@@ -103,6 +105,11 @@ HBRUSH GdiState::CreateBrush(COLORREF color) {
   return As<HBRUSH>(objects_.Add(Brush{PixelFromColor(color)}));
 }
 
+HFONT GdiState::CreateFont(const LOGFONTW& request) {
+  return As<HFONT>(objects_.Add(Font{text::Font::Match(request.lfHeight, request.lfWeight),
+                                     request.lfUnderline != 0, request.lfStrikeOut != 0}));
+}
+
 HGDIOBJ GdiState::Select(HDC dc, HGDIOBJ object) {
   DeviceContext* context = FindDC(dc);
   ObjectRecord* record = objects_.Find(object);
@@ -140,6 +147,10 @@ const Pen& GdiState::SelectedPen(const DeviceContext& dc) {
 
 const Brush& GdiState::SelectedBrush(const DeviceContext& dc) {
   return *objects_.Find<Brush>(dc.Selected(ObjectKind::Brush));
+}
+
+const Font& GdiState::SelectedFont(const DeviceContext& dc) {
+  return *objects_.Find<Font>(dc.Selected(ObjectKind::Font));
 }
 
 }  // namespace ce::gdi

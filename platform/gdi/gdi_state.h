@@ -15,7 +15,7 @@
 namespace ce::gdi {
 
 // Stock objects by their GetStockObject index.
-inline constexpr int kStockObjects = NULL_PEN + 1;
+inline constexpr int kStockObjects = SYSTEM_FONT + 1;
 
 class GdiState {
  public:
@@ -37,8 +37,8 @@ class GdiState {
 
   // A context drawing into `surface` (owned by the caller, which releases the context before the
   // surface goes), with the context's (0, 0) at `origin` on the surface and nothing drawn outside
-  // `clip` (surface coordinates). It starts with the stock black pen and white brush; no bitmap
-  // can be selected into it. DeleteDC refuses it.
+  // `clip` (surface coordinates). It starts with the stock black pen and white brush and the
+  // system font; no bitmap can be selected into it. DeleteDC refuses it.
   HDC CreateSurfaceDC(Surface& surface, POINT origin, RECT clip);
   // Ends a context of CreateSurfaceDC; the objects selected into it stay alive. False for any
   // other handle.
@@ -53,7 +53,8 @@ class GdiState {
 
   // ---- The objects behind the API functions ----
 
-  // A memory context with the stock bitmap, the stock black pen and the stock white brush.
+  // A memory context with the stock bitmap, the stock black pen, the stock white brush and the
+  // system font.
   HDC CreateMemoryDC();
   // Deletes a memory context; the objects selected into it stay alive. False for any other
   // handle.
@@ -63,19 +64,22 @@ class GdiState {
   // A pen of PS_SOLID or PS_NULL; a width below 1 stands for 1. Null for any other style.
   HPEN CreatePen(int style, int width, COLORREF color);
   HBRUSH CreateBrush(COLORREF color);
-  // Selects a bitmap, pen or brush into a context and returns the object of that kind selected
-  // before. Null, and nothing changes, for a bad handle of either, for a bitmap selected into
-  // another context, and for a bitmap and a context that is not a memory context.
+  // A font of the baked face nearest to the request.
+  HFONT CreateFont(const LOGFONTW& request);
+  // Selects a bitmap, pen, brush or font into a context and returns the object of that kind
+  // selected before. Null, and nothing changes, for a bad handle of either, for a bitmap selected
+  // into another context, and for a bitmap and a context that is not a memory context.
   HGDIOBJ Select(HDC dc, HGDIOBJ object);
-  // Deletes a bitmap, pen or brush. True and nothing happens for a stock object; false for a bad
-  // handle, a context, or an object selected into a context.
+  // Deletes a bitmap, pen, brush or font. True and nothing happens for a stock object; false for
+  // a bad handle, a context, or an object selected into a context.
   bool Delete(HGDIOBJ object);
 
   // The context under a handle; null for a handle that names none.
   DeviceContext* FindDC(HDC dc);
-  // The pen and brush selected into a context.
+  // The pen, brush and font selected into a context.
   const Pen& SelectedPen(const DeviceContext& dc);
   const Brush& SelectedBrush(const DeviceContext& dc);
+  const Font& SelectedFont(const DeviceContext& dc);
 
  private:
   HDC AddContext(DeviceContext context);

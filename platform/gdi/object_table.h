@@ -15,7 +15,7 @@
 namespace ce::gdi {
 
 // One alternative per ObjectKind, in the same order.
-using Object = std::variant<Bitmap, Pen, Brush, DeviceContext>;
+using Object = std::variant<Bitmap, Pen, Brush, Font, DeviceContext>;
 
 struct ObjectRecord {
   Object object;
@@ -56,6 +56,7 @@ class ObjectTable {
 static_assert(std::is_same_v<std::variant_alternative_t<int(ObjectKind::Bitmap), Object>, Bitmap>);
 static_assert(std::is_same_v<std::variant_alternative_t<int(ObjectKind::Pen), Object>, Pen>);
 static_assert(std::is_same_v<std::variant_alternative_t<int(ObjectKind::Brush), Object>, Brush>);
+static_assert(std::is_same_v<std::variant_alternative_t<int(ObjectKind::Font), Object>, Font>);
 static_assert(
     std::is_same_v<std::variant_alternative_t<int(ObjectKind::Dc), Object>, DeviceContext>);
 static_assert(std::variant_size_v<Object> == kObjectKinds);

@@ -1,4 +1,4 @@
-// The kinds of GDI object and the records of pens, brushes and bitmaps.
+// The kinds of GDI object and the records of pens, brushes, fonts and bitmaps.
 #pragma once
 
 #include <windows.h>
@@ -7,13 +7,14 @@
 #include <optional>
 
 #include "gdi/surface.h"
+#include "text/font.h"
 
 namespace ce::gdi {
 
 // The kinds a device context selects one of come first, in the order of their slots.
-enum class ObjectKind { Bitmap, Pen, Brush, Dc };
-inline constexpr int kSelectableKinds = 3;
-inline constexpr int kObjectKinds = 4;
+enum class ObjectKind { Bitmap, Pen, Brush, Font, Dc };
+inline constexpr int kSelectableKinds = 4;
+inline constexpr int kObjectKinds = 5;
 
 struct Pen {
   int style = PS_SOLID;  // PS_SOLID or PS_NULL
@@ -25,6 +26,13 @@ struct Pen {
 
 struct Brush {
   std::optional<uint32_t> pixel;  // none for the null brush, which paints nothing
+};
+
+// A logical font: the baked face nearest to what was asked for, and the lines drawn with it.
+struct Font {
+  text::Font face;
+  bool underline = false;
+  bool strikeOut = false;
 };
 
 struct Bitmap {

@@ -239,3 +239,7 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 #define DT_NOCLIP 0x00000100
 #define DT_CALCRECT 0x00000400
 #define DT_NOPREFIX 0x00000800
+
+// Draws text in a rectangle with the context's font, text colour and background; count -1 draws
+// up to the terminator. Returns the text's height.
+int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format);

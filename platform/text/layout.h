@@ -17,11 +17,11 @@ struct Line {
   int width = 0;
 };
 
-// The lines of `text`. A line feed (LF, CR, or CR followed by LF) always ends a line; a final one
-// starts no further line, and an empty text is one empty line. With a `wrap` width, a line also ends
-// before a word (a run of characters other than spaces) that would reach past that width; the
-// spaces at such a break belong to neither line. A word wider than the width alone keeps its
-// own line whole.
+// The lines of `text`. A line feed (LF, CR, or CR followed by LF) always ends a line; a final
+// one starts no further line, and an empty text is one empty line. With a `wrap` width, a line
+// also ends before a word (a run of characters other than spaces) that would reach past that
+// width; the spaces at such a break belong to neither line. A word wider than the width alone
+// keeps its own line whole.
 std::vector<Line> BreakLines(const Font& font, std::wstring_view text, std::optional<int> wrap);
 
 }  // namespace ce::text

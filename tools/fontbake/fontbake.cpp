@@ -35,7 +35,8 @@ std::vector<char32_t> Repertoire() {
 }
 
 void Check(FT_Error error, const std::string& what) {
-  if (error != 0) throw std::runtime_error("FreeType: " + what + " failed (" + std::to_string(error) + ")");
+  if (error != 0)
+    throw std::runtime_error("FreeType: " + what + " failed (" + std::to_string(error) + ")");
 }
 
 struct Glyph {
@@ -130,15 +131,32 @@ class FontFile {
     g.code = code;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     g.bits = static_cast<uint32_t>(bits.size());
-    if (bm.width == 0 || bm.rows == 0) return g;
-    g.left = slot->bitmap_left;
-    g.top = slot->bitmap_top;
-    g.width = static_cast<int>(bm.width);
-    g.height = static_cast<int>(bm.rows);
+    if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.rows > 0)
+      throw std::runtime_error(path_ + ": a glyph came out in grey, not black-and-white");
+    // The image is cut to the pixels it sets; blank rows and columns around them go.
+    const auto ink = [&bm](int x, int y) {
+      return (bm.buffer[static_cast<long>(y) * bm.pitch + x / 8] & (0x80 >> (x % 8))) != 0;
+    };
+    const int columns = static_cast<int>(bm.width), rows = static_cast<int>(bm.rows);
+    int left = columns, right = -1, top = rows, bottom = -1;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < columns; ++x)
+        if (ink(x, y)) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (right < 0) return g;
+    g.left = slot->bitmap_left + left;
+    g.top = slot->bitmap_top - top;
+    g.width = right - left + 1;
+    g.height = bottom - top + 1;
     const int stride = (g.width + 7) / 8;
-    for (int y = 0; y < g.height; ++y) {
-      const unsigned char* row = bm.buffer + static_cast<long>(y) * bm.pitch;
-      bits.insert(bits.end(), row, row + stride);
+    for (int y = top; y <= bottom; ++y) {
+      std::vector<uint8_t> row(static_cast<size_t>(stride), 0);
+      for (int x = 0; x < g.width; ++x)
+        if (ink(left + x, y))
+          row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      bits.insert(bits.end(), row.begin(), row.end());
     }
     return g;
   }

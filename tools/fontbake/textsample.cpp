@@ -89,7 +89,8 @@ void DrawPage(ce::gdi::Surface& page) {
            DT_SINGLELINE, kBlack) + 4;
   y = Draw(canvas, dialog, L"Report any comments, bugs to:\nzorvat@vorkal.example",
            RECT{8, y, 232, 320}, DT_CENTER, kBlack) + 6;
-  const wchar_t* sample = L"Quick brown fox \u2190 \u2026 0123456789 \u201CA\u201D it\u2019s \u00C4\u00E9\u00DF";
+  const wchar_t* sample =
+      L"Quick brown fox \u2190 \u2026 0123456789 \u201CA\u201D it\u2019s \u00C4\u00E9\u00DF";
   for (const ce::text::BakedFace& face : ce::text::BakedFaces()) {
     const Font font(face);
     y = Draw(canvas, font, sample, RECT{4, y, 240, 320}, DT_SINGLELINE | DT_NOPREFIX, kBlack);

@@ -1,0 +1,72 @@
+// Line breaking: line feeds always, word boundaries within a width.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/font.h"
+#include "text/layout.h"
+
+namespace {
+
+using ce::text::BreakLines;
+using ce::text::Font;
+
+struct BreakCase {
+  const wchar_t* text;
+  const wchar_t* fits;  // the wrap width is the width of this text; null for no wrapping
+  int extra;            // pixels added to that width
+  std::vector<std::wstring> lines;
+};
+
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  *os << "\"" << std::string(c.text, c.text + std::wcslen(c.text)) << "\"";
+}
+
+class BreakLinesTest : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(BreakLinesTest, Lines) {
+  const BreakCase& c = GetParam();
+  const Font font = Font::System();
+  const std::wstring_view text = c.text;
+  std::optional<int> wrap;
+  if (c.fits != nullptr) wrap = font.Measure(c.fits) + c.extra;
+  std::vector<std::wstring> lines;
+  for (const ce::text::Line& line : BreakLines(font, text, wrap)) {
+    const std::wstring_view chars = text.substr(line.begin, line.end - line.begin);
+    lines.emplace_back(chars);
+    EXPECT_EQ(line.width, font.Measure(chars));
+  }
+  EXPECT_EQ(lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BreakLinesTest,
+    ::testing::Values(
+        // Line feeds, with or without wrapping.
+        BreakCase{L"one\ntwo", nullptr, 0, {L"one", L"two"}},
+        BreakCase{L"one\r\ntwo", nullptr, 0, {L"one", L"two"}},
+        BreakCase{L"one\rtwo", nullptr, 0, {L"one", L"two"}},
+        BreakCase{L"one\n\ntwo", nullptr, 0, {L"one", L"", L"two"}},
+        BreakCase{L"one\n", nullptr, 0, {L"one"}},
+        BreakCase{L"", nullptr, 0, {L""}},
+        BreakCase{L"one two three", nullptr, 0, {L"one two three"}},
+        BreakCase{L"  indented  ", nullptr, 0, {L"  indented  "}},
+        BreakCase{L"one\n\ntwo", L"one two", 0, {L"one", L"", L"two"}},
+        // Word boundaries: a word that would pass the width starts the next line.
+        BreakCase{L"one two three", L"one two", 0, {L"one two", L"three"}},
+        BreakCase{L"one two three", L"one two", -1, {L"one", L"two", L"three"}},
+        BreakCase{L"one    two", L"one", 0, {L"one", L"two"}},
+        BreakCase{L"  one two", L"  one", 0, {L"  one", L"two"}},
+        BreakCase{L"one two  ", L"one two", 0, {L"one two  "}},
+        // A word wider than the width keeps a line of its own, whole.
+        BreakCase{L"a supercalifragilistic b", L"a super", 0,
+                  {L"a", L"supercalifragilistic", L"b"}},
+        // The timer description of the Options sheet, in a narrow static.
+        BreakCase{L"Timer counts up from zero seconds.\n\nUse this mode to time how long",
+                  L"Timer counts up from", 3,
+                  {L"Timer counts up from", L"zero seconds.", L"", L"Use this mode to time",
+                   L"how long"}}));
+
+}  // namespace
