@@ -128,10 +128,18 @@ void WindowManager::SetVisible(Window& window, bool visible) {
   if (window.visible == visible) return;
   if (window.Shown()) ScreenChanged(window);
   window.visible = visible;
-  if (window.Shown()) {
-    ScreenChanged(window);
-    Invalidate(window, nullptr, true);
+  if (!visible) return;
+  // A window coming into view is painted whole, and so are the visible windows inside it, which
+  // come into view with it.
+  std::vector<Window*> pending{&window};
+  while (!pending.empty()) {
+    Window* w = pending.back();
+    pending.pop_back();
+    Invalidate(*w, nullptr, true);
+    for (Window* child : w->children)
+      if (child->visible) pending.push_back(child);
   }
+  if (window.Shown()) ScreenChanged(window);
 }
 
 void WindowManager::Move(Window& window, const RECT& rect) {
