@@ -16,10 +16,9 @@ void HeadlessBackend::Push(const InputEvent& event) {
 
 bool HeadlessBackend::Play(std::shared_ptr<const sound::Pcm> pcm, sound::Voice voice,
                            const std::string& what) {
-  if (!audio_) return false;
-  if (!pcm) return true;  // stopping a voice
-  sounds_.push_back(PlayedSound{what, voice, now_, pcm->Seconds()});
-  return true;
+  if (!pcm) return audio_;  // stopping a voice
+  sounds_.push_back(PlayedSound{what, voice, now_, pcm->Seconds(), audio_});
+  return audio_;
 }
 
 void HeadlessBackend::Raise() {

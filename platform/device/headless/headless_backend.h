@@ -32,12 +32,13 @@ class HeadlessBackend final : public Backend {
   bool Play(std::shared_ptr<const sound::Pcm> pcm, sound::Voice voice,
             const std::string& what) override;
 
-  // Every sound started, in order.
+  // Every sound the program tried to start, in order, and whether it played.
   struct PlayedSound {
     std::string what;
     sound::Voice voice;
     uint64_t at;  // Milliseconds() when it started
     double seconds;
+    bool played;
   };
   const std::vector<PlayedSound>& Sounds() const { return sounds_; }
   void ClearSounds() { sounds_.clear(); }
