@@ -27,7 +27,7 @@ struct BakedFace {
   int ascent;          // rows of the character cell above the baseline
   int descent;         // rows of the character cell below it
   int externalLeading; // the face's recommended gap between lines
-  int averageWidth;    // the face's average character width
+  int averageWidth;    // the average width of a character of English text
   int maxWidth;        // the widest advance
   int underlinePosition;   // rows below the baseline of the underline's first row
   int underlineThickness;  // rows of an underline or strike-out line

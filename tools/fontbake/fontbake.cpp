@@ -86,6 +86,7 @@ class FontFile {
     out.fallback = Render(0, 0, out.bits);
     if (out.fallback.width == 0) out.fallback = Box(out, out.fallback.advance);
     for (const Glyph& g : out.glyphs) out.maxWidth = std::max(out.maxWidth, g.advance);
+    out.averageWidth = AverageWidth(out);
     return out;
   }
 
@@ -109,7 +110,6 @@ class FontFile {
       long gap = hhea->Line_Gap - ((ascent + descent) - (hhea->Ascender - hhea->Descender));
       out.externalLeading = std::max(0, Scale(gap, ppem, em));
     }
-    out.averageWidth = os2 != nullptr ? Scale(os2->xAvgCharWidth, ppem, em) : ppem / 2;
     long underline = post != nullptr ? -post->underlinePosition : em / 10;
     long thickness = post != nullptr ? post->underlineThickness : em / 20;
     out.underlinePosition = std::max(1, Scale(underline, ppem, em));
@@ -159,6 +159,20 @@ class FontFile {
       bits.insert(bits.end(), row.begin(), row.end());
     }
     return g;
+  }
+
+  // The average width of English text: the advances of the lowercase letters and the space,
+  // weighted by how often they occur (the weights of the classic OS/2 average), rounded.
+  static int AverageWidth(const Face& face) {
+    static const int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                     56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+    long sum = 0;
+    for (int i = 0; i < 27; ++i) {
+      const char32_t code = i < 26 ? U'a' + i : U' ';
+      for (const Glyph& g : face.glyphs)
+        if (g.code == code) sum += static_cast<long>(g.advance) * kWeights[i];
+    }
+    return static_cast<int>((sum + 500) / 1000);
   }
 
   // A hollow box for a face whose missing-character glyph is blank.
