@@ -8,6 +8,7 @@
 #include "device/device.h"
 #include "shell/chrome.h"
 #include "shell/nav_bar.h"
+#include "user/message_box.h"
 #include "user/messaging.h"
 
 namespace ce::user {
@@ -95,6 +96,27 @@ HWND MakeButton(HWND box, int id, const wchar_t* label, int x, int y, bool isDef
 }
 
 }  // namespace
+
+std::vector<OpenMessageBox> OpenMessageBoxes() {
+  std::vector<OpenMessageBox> open;
+  for (Window* w : User().windows.TopLevel()) {
+    if (w->cls == nullptr || w->cls->name != kClassName) continue;
+    if (auto* box = dynamic_cast<BoxState*>(w->control.get()))
+      open.push_back({w->handle, w->owner, box->caption, box->text, box->icon, box->hasCancel});
+  }
+  return open;
+}
+
+std::optional<RECT> MessageBoxButton(HWND box, int id) {
+  Window* w = User().windows.Find(box);
+  if (w == nullptr) return std::nullopt;
+  for (Window* child : w->children) {
+    if (child->id != id) continue;
+    POINT o = child->ScreenOrigin();
+    return RECT{o.x, o.y, o.x + child->Width(), o.y + child->Height()};
+  }
+  return std::nullopt;
+}
 
 int RunMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   RegisterBoxClass();
