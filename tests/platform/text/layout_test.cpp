@@ -63,10 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A word wider than the width keeps a line of its own, whole.
         BreakCase{L"a supercalifragilistic b", L"a super", 0,
                   {L"a", L"supercalifragilistic", L"b"}},
-        // The timer description of the Options sheet, in a narrow static.
-        BreakCase{L"Timer counts up from zero seconds.\n\nUse this mode to time how long",
-                  L"Timer counts up from", 3,
-                  {L"Timer counts up from", L"zero seconds.", L"", L"Use this mode to time",
-                   L"how long"}}));
+        // Line feeds and wrapping together, as in the timer descriptions of the Options sheet.
+        BreakCase{L"one two\n\nthree four", L"one two", 0, {L"one two", L"", L"three", L"four"}}));
 
 }  // namespace
