@@ -12,8 +12,8 @@ uint8_t ByteReader::U8() {
 uint16_t ByteReader::U16() {
   auto b = Bytes(2);
   if (b.empty()) return 0;
-  return static_cast<uint16_t>(std::to_integer<unsigned>(b[0]) |
-                               std::to_integer<unsigned>(b[1]) << 8);
+  return static_cast<uint16_t>(std::to_integer<unsigned>(b[0]) | std::to_integer<unsigned>(b[1])
+                                                                     << 8);
 }
 
 uint32_t ByteReader::U32() {

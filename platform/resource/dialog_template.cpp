@@ -50,7 +50,7 @@ std::optional<DialogItem> ReadItem(ByteReader& reader) {
 std::wstring DialogItem::ClassName() const {
   if (!windowClass.ordinal) return windowClass.text;
   static constexpr const wchar_t* kAtoms[] = {L"BUTTON",  L"EDIT",      L"STATIC",
-                                               L"LISTBOX", L"SCROLLBAR", L"COMBOBOX"};
+                                              L"LISTBOX", L"SCROLLBAR", L"COMBOBOX"};
   unsigned index = *windowClass.ordinal - 0x0080u;
   return index < std::size(kAtoms) ? kAtoms[index] : L"";
 }

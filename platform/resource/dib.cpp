@@ -13,7 +13,7 @@ constexpr uint32_t kRgb = 0;  // BI_RGB: no compression
 
 struct Header {
   int width = 0;
-  int height = 0;      // rows of the colour image
+  int height = 0;  // rows of the colour image
   bool topDown = false;
   int bitCount = 0;
   std::vector<uint32_t> palette;  // 0x00RRGGBB
@@ -86,8 +86,8 @@ std::optional<DibImage> ReadPixels(std::span<const std::byte> dib, const Header&
           out[x] = byte(3 * i + 2) << 16 | byte(3 * i + 1) << 8 | byte(3 * i);
           break;
         case 32:
-          out[x] = byte(4 * i + 3) << 24 | byte(4 * i + 2) << 16 | byte(4 * i + 1) << 8 |
-                   byte(4 * i);
+          out[x] =
+              byte(4 * i + 3) << 24 | byte(4 * i + 2) << 16 | byte(4 * i + 1) << 8 | byte(4 * i);
           break;
         default: {
           // Indexed: the leftmost pixel in the most significant bits of its byte.
@@ -124,8 +124,8 @@ std::optional<DibImage> DecodeIconImage(std::span<const std::byte> dib) {
   Header mask = *header;
   mask.bitCount = 1;
   mask.palette = {0, 1};
-  mask.bitsOffset = header->bitsOffset + Stride(header->width, header->bitCount) *
-                                             static_cast<size_t>(header->height);
+  mask.bitsOffset = header->bitsOffset +
+                    Stride(header->width, header->bitCount) * static_cast<size_t>(header->height);
   if (mask.bitsOffset > dib.size()) return std::nullopt;
   auto transparent = ReadPixels(dib, mask);
   if (!transparent) return std::nullopt;

@@ -62,8 +62,8 @@ const Resource* ModuleTable::ResourceAt(const void* data) const {
 }
 
 std::optional<std::span<const std::byte>> ModuleTable::Data(HINSTANCE instance,
-                                                             const ResourceName& type,
-                                                             const ResourceName& name) const {
+                                                            const ResourceName& type,
+                                                            const ResourceName& name) const {
   const Module* module = Find(instance, true);
   const Resource* resource = module != nullptr ? module->Find(type, name) : nullptr;
   if (resource == nullptr) return std::nullopt;

@@ -17,8 +17,7 @@ namespace ce::resource {
 // its instance; null if the embedded bytes are not a well-formed .res file. Calling it again
 // returns the same instance.
 inline HINSTANCE RegisterProgramModule() {
-  return Device::Current().Modules().RegisterProgram(ce_module_resources,
-                                                     ce_module_resources_size);
+  return Device::Current().Modules().RegisterProgram(ce_module_resources, ce_module_resources_size);
 }
 
 }  // namespace ce::resource

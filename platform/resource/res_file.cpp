@@ -24,8 +24,7 @@ std::optional<ResourceName> ReadName(ByteReader& reader) {
   return ResourceName(std::move(name));
 }
 
-std::optional<ResEntry> ReadEntry(std::span<const std::byte> bytes, size_t offset,
-                                  size_t& next) {
+std::optional<ResEntry> ReadEntry(std::span<const std::byte> bytes, size_t offset, size_t& next) {
   ByteReader reader(bytes, offset);
   uint32_t dataSize = reader.U32();
   uint32_t headerSize = reader.U32();

@@ -37,9 +37,7 @@ HGLOBAL LoadResource(HINSTANCE module, HRSRC resource) {
   return const_cast<std::byte*>(loaded->data.data());
 }
 
-LPVOID LockResource(HGLOBAL data) {
-  return Modules().ResourceAt(data) != nullptr ? data : nullptr;
-}
+LPVOID LockResource(HGLOBAL data) { return Modules().ResourceAt(data) != nullptr ? data : nullptr; }
 
 DWORD SizeofResource(HINSTANCE module, HRSRC resource) {
   ModuleTable& modules = Modules();

@@ -12,7 +12,8 @@ namespace ce::resource {
 
 class ResourceName {
  public:
-  ResourceName(uint16_t id) : id_(id) {}  // NOLINT: ids stand for names as on the platform
+  // Implicit, so that an id can be passed wherever a name is taken.
+  ResourceName(uint16_t id) : id_(id) {}
   explicit ResourceName(std::wstring name) : isId_(false), name_(std::move(name)) {}
 
   // A name as the platform's functions take it: an integer id made with MAKEINTRESOURCEW, a

@@ -19,8 +19,8 @@ struct BitmapCase {
   int width, height;
   bool keyed;
 } const kBitmaps[] = {
-    {102, 96, 24, true},  {103, 9, 160, true},  {104, 220, 2, false}, {105, 228, 84, true},
-    {106, 61, 20, false}, {108, 61, 20, false}, {109, 61, 20, false}, {110, 57, 20, false},
+    {102, 96, 24, true},  {103, 9, 160, true},    {104, 220, 2, false}, {105, 228, 84, true},
+    {106, 61, 20, false}, {108, 61, 20, false},   {109, 61, 20, false}, {110, 57, 20, false},
     {111, 116, 35, true}, {113, 128, 128, false}, {114, 182, 18, true},
 };
 
@@ -59,9 +59,8 @@ TEST_F(ResourceTest, MissingBitmapsLoadAsNull) {
 }
 
 // A BITMAPINFOHEADER with its colour table, then the rows as given.
-Bytes Dib(int width, int height, int bits, const std::vector<uint32_t>& palette,
-          const Bytes& rows, uint32_t colorsUsed = 0, unsigned planes = 1,
-          uint32_t compression = 0) {
+Bytes Dib(int width, int height, int bits, const std::vector<uint32_t>& palette, const Bytes& rows,
+          uint32_t colorsUsed = 0, unsigned planes = 1, uint32_t compression = 0) {
   ByteWriter w;
   w.U32(40).U32(static_cast<uint32_t>(width)).U32(static_cast<uint32_t>(height));
   w.U16(planes).U16(static_cast<unsigned>(bits)).U32(compression);
@@ -101,21 +100,21 @@ TEST(Dib, EveryPixelFormatDecodes) {
       {"1 bit, bottom-up, rows padded",
        Dib(10, 2, 1, {kRed, kBlue}, Raw({0xA0, 0xC0, 0, 0, 0xFF, 0x00, 0, 0})),
        {"bbbbbbbbrr", "brbrrrrrbb"}},
-      {"4 bits, a short colour table", Dib(3, 1, 4, {kBlack, kRed, kGreen, kBlue},
-                                            Raw({0x12, 0x30, 0, 0}), 4),
+      {"4 bits, a short colour table",
+       Dib(3, 1, 4, {kBlack, kRed, kGreen, kBlue}, Raw({0x12, 0x30, 0, 0}), 4),
        {"rgb"}},
       {"8 bits, an index past the table is black",
        Dib(2, 2, 8, {kRed, kGreen, kBlue}, Raw({0, 1, 0, 0, 2, 7, 0, 0}), 3),
        {"bk", "rg"}},
       {"24 bits, bottom-up, rows padded",
-       Dib(3, 2, 24, {},
-           Raw({0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 0, 255,
-                0, 0, 0})),
+       Dib(3, 2, 24, {}, Raw({0,   0,   255, 0, 255, 0, 255, 0, 0,   0, 0, 0,
+                              255, 255, 255, 0, 0,   0, 255, 0, 255, 0, 0, 0})),
        {"wkm", "rgb"}},
       {"32 bits, top-down, fourth byte ignored",
        Dib(2, -2, 32, {}, Raw({0, 0, 255, 0, 0, 255, 0, 0x80, 255, 0, 0, 0, 255, 255, 255, 0})),
        {"rg", "bw"}},
-      {"24 bits with a colour table to skip", Dib(1, 1, 24, {kRed, kRed}, Raw({255, 0, 255, 0}), 2),
+      {"24 bits with a colour table to skip",
+       Dib(1, 1, 24, {kRed, kRed}, Raw({255, 0, 255, 0}), 2),
        {"m"}},
   };
   for (const auto& c : cases) {

@@ -36,7 +36,10 @@ struct DialogCase {
 };
 
 const DialogCase kDialogs[] = {
-    {112, kPopup | kCaption | kSysMenu | kSetFont, 158, 146,
+    {112,
+     kPopup | kCaption | kSysMenu | kSetFont,
+     158,
+     146,
      {
          {1000, L"STATIC", kSsLeft | kGroup, 0, 0, 140, 15, Text(L"About")},
          {0xFFFF, L"STATIC", kSsIcon, 5, 20, 20, 20, Ordinal(101)},
@@ -49,14 +52,20 @@ const DialogCase kDialogs[] = {
          {0xFFFF, L"STATIC", kSsCenter | kGroup, 5, 100, 130, 40,
           Text(L"Report any comments, bugs to:\nzorvat@vorkal.example")},
      }},
-    {113, kPopup | kCaption | kSysMenu | kSetFont, 157, 141,
+    {113,
+     kPopup | kCaption | kSysMenu | kSetFont,
+     157,
+     141,
      {
          {1001, L"BUTTON", kBsAutoCheckBox | kTabStop, 30, 25, 85, 10,
           Text(L"Enable sound effects")},
          {1000, L"STATIC", kSsLeft | kGroup, 0, 0, 140, 15, Text(L"Options")},
          {0xFFFF, L"STATIC", kSsIcon, 5, 20, 20, 20, Ordinal(116)},
      }},
-    {114, kPopup | kCaption | kSetFont, 142, 141,
+    {114,
+     kPopup | kCaption | kSetFont,
+     142,
+     141,
      {
          {1000, L"STATIC", kSsLeft | kGroup, 0, 0, 135, 15, Text(L"Options")},
          {1002, L"MSCTLS_TRACKBAR32", kTbsAutoTicks | kTabStop, 5, 20, 125, 20, Text(L"Slider1")},
@@ -64,7 +73,10 @@ const DialogCase kDialogs[] = {
          {0xFFFF, L"STATIC", kSsRight | kGroup, 90, 45, 40, 15, Text(L"Large")},
          {1004, L"STATIC", kSsLeft | kGroup | kBorder, 30, 60, 75, 75, Text(L"")},
      }},
-    {115, kPopup | kCaption | kSysMenu | kSetFont, 157, 141,
+    {115,
+     kPopup | kCaption | kSysMenu | kSetFont,
+     157,
+     141,
      {
          {1000, L"STATIC", kSsLeft | kGroup, 0, 0, 130, 15, Text(L"Options")},
          {1006, L"BUTTON", kBsAutoRadioButton, 5, 20, 55, 15, Text(L"Stopwatch")},
@@ -106,8 +118,8 @@ TEST_F(ResourceTest, DialogTemplatesParseToTheirControls) {
       const Control& want = d.controls[i];
       const ce::resource::DialogItem& got = dialog->items[i];
       EXPECT_EQ(got.id, want.id);
-      EXPECT_TRUE(SameClass(got.ClassName(), want.className)) << std::string(
-          got.ClassName().begin(), got.ClassName().end());
+      EXPECT_TRUE(SameClass(got.ClassName(), want.className))
+          << std::string(got.ClassName().begin(), got.ClassName().end());
       EXPECT_EQ(got.style, kChild | kVisible | want.style);
       EXPECT_EQ(got.exStyle, 0u);
       EXPECT_EQ((std::vector<int>{got.x, got.y, got.cx, got.cy}),
@@ -151,7 +163,8 @@ TEST(DialogTemplate, AtomsNamesAndCreationDataAreRead) {
   EXPECT_EQ(dialog->windowClass, Text(L"MyDialog"));
   EXPECT_EQ(dialog->title, L"Title");
   EXPECT_FALSE(dialog->pointSize.has_value());
-  const wchar_t* names[] = {L"BUTTON", L"EDIT", L"STATIC", L"LISTBOX", L"SCROLLBAR", L"COMBOBOX", L""};
+  const wchar_t* names[] = {L"BUTTON",    L"EDIT",     L"STATIC", L"LISTBOX",
+                            L"SCROLLBAR", L"COMBOBOX", L""};
   ASSERT_EQ(dialog->items.size(), 7u);
   for (size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(dialog->items[i].ClassName(), names[i]);
@@ -159,8 +172,7 @@ TEST(DialogTemplate, AtomsNamesAndCreationDataAreRead) {
     EXPECT_EQ(dialog->items[i].x, -3);
   }
   EXPECT_EQ(dialog->items[1].text, Text(L"ab"));
-  EXPECT_EQ(dialog->items[2].creationData,
-            ByteWriter().U16(6).U16(0x1234).U16(0x5678).bytes);
+  EXPECT_EQ(dialog->items[2].creationData, ByteWriter().U16(6).U16(0x1234).U16(0x5678).bytes);
 }
 
 TEST(DialogTemplate, ExtendedAndBadCreationDataAreRefused) {

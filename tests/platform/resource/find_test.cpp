@@ -11,14 +11,22 @@ TEST_F(ResourceTest, FindResourceByIdAndType) {
     LPCWSTR type;
     bool found;
   } const cases[] = {
-      {MAKEINTRESOURCEW(112), RT_DIALOG, true},   {MAKEINTRESOURCEW(115), RT_DIALOG, true},
-      {MAKEINTRESOURCEW(102), RT_BITMAP, true},   {MAKEINTRESOURCEW(101), RT_GROUP_ICON, true},
-      {MAKEINTRESOURCEW(1), RT_ICON, true},       {MAKEINTRESOURCEW(126), RT_STRING, true},
-      {MAKEINTRESOURCEW(118), L"WAVE", true},     {MAKEINTRESOURCEW(122), L"wave", true},
-      {L"#118", L"WAVE", true},                   {L"#112", MAKEINTRESOURCEW(5), true},
-      {MAKEINTRESOURCEW(102), RT_DIALOG, false},  {MAKEINTRESOURCEW(107), RT_BITMAP, false},
-      {MAKEINTRESOURCEW(118), L"WAV", false},     {L"ABOUT", RT_DIALOG, false},
-      {nullptr, RT_DIALOG, false},                {MAKEINTRESOURCEW(112), nullptr, false},
+      {MAKEINTRESOURCEW(112), RT_DIALOG, true},
+      {MAKEINTRESOURCEW(115), RT_DIALOG, true},
+      {MAKEINTRESOURCEW(102), RT_BITMAP, true},
+      {MAKEINTRESOURCEW(101), RT_GROUP_ICON, true},
+      {MAKEINTRESOURCEW(1), RT_ICON, true},
+      {MAKEINTRESOURCEW(126), RT_STRING, true},
+      {MAKEINTRESOURCEW(118), L"WAVE", true},
+      {MAKEINTRESOURCEW(122), L"wave", true},
+      {L"#118", L"WAVE", true},
+      {L"#112", MAKEINTRESOURCEW(5), true},
+      {MAKEINTRESOURCEW(102), RT_DIALOG, false},
+      {MAKEINTRESOURCEW(107), RT_BITMAP, false},
+      {MAKEINTRESOURCEW(118), L"WAV", false},
+      {L"ABOUT", RT_DIALOG, false},
+      {nullptr, RT_DIALOG, false},
+      {MAKEINTRESOURCEW(112), nullptr, false},
   };
   for (const Case& c : cases) {
     HRSRC found = FindResourceW(instance, c.name, c.type);
@@ -55,9 +63,9 @@ TEST_F(ResourceTest, LoadedResourceIsItsData) {
 TEST_F(ResourceTest, HandlesOfAnotherModuleOrNoneAreRefused) {
   ByteWriter data;
   data.U32(0xCAFE);
-  HINSTANCE other = Register(ResBuilder().Add(ce::resource::ResourceName(std::wstring(L"SOUND")),
-                                              ce::resource::ResourceName(std::wstring(L"BELL")),
-                                              data.bytes));
+  HINSTANCE other =
+      Register(ResBuilder().Add(ce::resource::ResourceName(std::wstring(L"SOUND")),
+                                ce::resource::ResourceName(std::wstring(L"BELL")), data.bytes));
   ASSERT_NE(other, nullptr);
   ASSERT_NE(other, instance);
   HRSRC bell = FindResourceW(other, L"bell", L"Sound");

@@ -4,7 +4,9 @@
 namespace resource_test {
 namespace {
 
-const ce::resource::Icon* IconOf(HICON icon) { return ce::Device::Current().Modules().FindIcon(icon); }
+const ce::resource::Icon* IconOf(HICON icon) {
+  return ce::Device::Current().Modules().FindIcon(icon);
+}
 
 TEST_F(ResourceTest, BothIconsLoadWithTheirTwoSizes) {
   for (int id : {101, 116}) {
@@ -66,8 +68,20 @@ Bytes Group(std::initializer_list<std::pair<int, unsigned>> images) {
 TEST_F(ResourceTest, TransparencyComesFromTheMaskOrTheAlpha) {
   // 2 x 2, bottom-up; the mask rows (one bit a pixel, padded to 4 bytes) set the top-left pixel.
   Bytes colors24 = ByteWriter()
-                       .U8(0).U8(0).U8(255).U8(0).U8(255).U8(0).U16(0)        // bottom: red green
-                       .U8(255).U8(0).U8(0).U8(255).U8(255).U8(255).U16(0)    // top: blue white
+                       .U8(0)
+                       .U8(0)
+                       .U8(255)
+                       .U8(0)
+                       .U8(255)
+                       .U8(0)
+                       .U16(0)  // bottom: red green
+                       .U8(255)
+                       .U8(0)
+                       .U8(0)
+                       .U8(255)
+                       .U8(255)
+                       .U8(255)
+                       .U16(0)  // top: blue white
                        .bytes;
   Bytes mask = ByteWriter().U32(0).U8(0x80).U8(0).U16(0).bytes;
   Bytes colors32 = ByteWriter().U32(0x80FF0000).U32(0xFF00FF00).U32(0).U32(0x400000FF).bytes;
@@ -90,13 +104,14 @@ TEST_F(ResourceTest, IconKeepsTheImagesThatDecode) {
   Bytes good = IconDib(1, 32, ByteWriter().U32(0xFF123456).bytes, Bytes(4));
   Bytes png = ByteWriter().U8(0x89).U8('P').U8('N').U8('G').U32(0x0A1A0A0D).bytes;
   Bytes cut = IconDib(4, 32, Bytes(8), {});
-  HINSTANCE module = Register(ResBuilder()
-                                  .Add(ce::resource::kTypeIcon, 1, good)
-                                  .Add(ce::resource::kTypeIcon, 2, png)
-                                  .Add(ce::resource::kTypeIcon, 3, cut)
-                                  .Add(ce::resource::kTypeGroupIcon, 10, Group({{1, 9}, {1, 2}, {1, 1}, {4, 3}}))
-                                  .Add(ce::resource::kTypeGroupIcon, 11, Group({{1, 2}, {4, 3}}))
-                                  .Add(ce::resource::kTypeGroupIcon, 12, Bytes(3)));
+  HINSTANCE module =
+      Register(ResBuilder()
+                   .Add(ce::resource::kTypeIcon, 1, good)
+                   .Add(ce::resource::kTypeIcon, 2, png)
+                   .Add(ce::resource::kTypeIcon, 3, cut)
+                   .Add(ce::resource::kTypeGroupIcon, 10, Group({{1, 9}, {1, 2}, {1, 1}, {4, 3}}))
+                   .Add(ce::resource::kTypeGroupIcon, 11, Group({{1, 2}, {4, 3}}))
+                   .Add(ce::resource::kTypeGroupIcon, 12, Bytes(3)));
   const ce::resource::Icon* icon = IconOf(LoadIconW(module, MAKEINTRESOURCEW(10)));
   ASSERT_NE(icon, nullptr);
   ASSERT_EQ(icon->Images().size(), 1u);

@@ -1,7 +1,8 @@
+#include "resource/res_file.h"
+
 #include <random>
 
 #include "resource/dialog_template.h"
-#include "resource/res_file.h"
 #include "resource_fixture.h"
 
 namespace resource_test {
@@ -73,13 +74,13 @@ TEST(ResFile, MalformedFilesAreRefused) {
   } cases[] = {
       {"empty", {}},
       {"an opening entry cut short", Bytes(opening.begin(), opening.end() - 1)},
-      {"an opening entry with data", ByteWriter().Append(Header(4, 32, IdNames(0, 0)))
-                                         .Append(fourBytes).bytes},
+      {"an opening entry with data",
+       ByteWriter().Append(Header(4, 32, IdNames(0, 0))).Append(fourBytes).bytes},
       {"no opening entry", Header(4, 32, IdNames(10, 1))},
       {"a header smaller than its fields", after(Header(0, 16, IdNames(10, 1)))},
       {"a header past the end", after(Header(0, 64, IdNames(10, 1)))},
-      {"data past the end", after(ByteWriter().Append(Header(8, 32, IdNames(10, 1)))
-                                      .Append(fourBytes).bytes)},
+      {"data past the end",
+       after(ByteWriter().Append(Header(8, 32, IdNames(10, 1))).Append(fourBytes).bytes)},
       {"a data size near 2^32", after(Header(0xFFFFFFF0u, 32, IdNames(10, 1)))},
       {"a header size near 2^32", after(Header(0, 0xFFFFFFF0u, IdNames(10, 1)))},
       {"a name not terminated inside its header",
@@ -103,15 +104,27 @@ TEST(ResFile, StringTypesAndNamesAreRead) {
   EXPECT_EQ(entries->front().name, ResourceName(std::wstring(L"bell")));
 }
 
-// Random damage to the program's resources: the loader either refuses the file or loads from
-// it only what it can read in bounds (the sanitizer build checks the reads).
+// Random damage to the program's resources, aimed at the headers and the first bytes of every
+// resource's data (bitmap headers, icon directories, templates, string blocks): the loader
+// either refuses the file or loads from it only what it can read in bounds (the sanitizer build
+// checks the reads).
 TEST(ResFile, DamagedResourcesNeverBreakTheLoader) {
+  auto entries = ParseResFile(ProgramRes());
+  ASSERT_TRUE(entries.has_value());
+  std::vector<size_t> targets;
+  size_t start = 32;
+  for (const auto& e : *entries) {
+    for (size_t i = start; i < e.dataOffset + std::min<size_t>(e.dataSize, 64); ++i) {
+      targets.push_back(i);
+    }
+    start = (e.dataOffset + e.dataSize + 3) / 4 * 4;
+  }
   std::mt19937 random(1234);
   Bytes original(ProgramRes().begin(), ProgramRes().end());
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 300; ++round) {
     Bytes damaged = original;
-    for (int i = 0; i < 8; ++i) {
-      damaged[random() % damaged.size()] = static_cast<std::byte>(random());
+    for (int i = 0; i < 4; ++i) {
+      damaged[targets[random() % targets.size()]] = static_cast<std::byte>(random());
     }
     ce::Device device{std::make_unique<ce::HeadlessBackend>()};
     HINSTANCE module = device.Modules().Register(damaged);

@@ -19,25 +19,40 @@ const StringCase kStrings[] = {
     {50, L"MENUWND"},
     {51, L"TITLEWND"},
     {52, L"MAZEWND"},
-    {500, L"A critical error has occured while loading application settings from the registry.\nProgram will exit."},
-    {1000, L"A critical error has occured while trying to register the Main window class.\nProgram will exit."},
-    {1001, L"A critical error has occured while trying to register the Menu window class.\nProgram will exit."},
-    {1002, L"A critical error has occured while trying to register the Title window class.\nProgram will exit."},
-    {1003, L"A critical error has occured while trying to register the Maze window class.\nProgram will exit."},
-    {1100, L"A critical error has occured while trying to create the Main window.\nProgram will exit."},
-    {1101, L"A critical error has occured while trying to create the Menu window.\nProgram will exit."},
-    {1102, L"A critical error has occured while trying to create the Title window.\nProgram will exit."},
-    {1103, L"A critical error has occured while trying to create the Maze window.\nProgram will exit."},
-    {1200, L"A critical error has occured while trying to create the Options Button.\nProgram will exit."},
-    {1201, L"A critical error has occured while trying to create the About Button.\nProgram will exit."},
-    {1202, L"A critical error has occured while trying to create the Return Button.\nProgram will exit."},
-    {1203, L"A critical error has occured while trying to create the Restart Button.\nProgram will exit."},
+    {500,
+     L"A critical error has occured while loading application settings from the registry.\nProgram will exit."},
+    {1000,
+     L"A critical error has occured while trying to register the Main window class.\nProgram will exit."},
+    {1001,
+     L"A critical error has occured while trying to register the Menu window class.\nProgram will exit."},
+    {1002,
+     L"A critical error has occured while trying to register the Title window class.\nProgram will exit."},
+    {1003,
+     L"A critical error has occured while trying to register the Maze window class.\nProgram will exit."},
+    {1100,
+     L"A critical error has occured while trying to create the Main window.\nProgram will exit."},
+    {1101,
+     L"A critical error has occured while trying to create the Menu window.\nProgram will exit."},
+    {1102,
+     L"A critical error has occured while trying to create the Title window.\nProgram will exit."},
+    {1103,
+     L"A critical error has occured while trying to create the Maze window.\nProgram will exit."},
+    {1200,
+     L"A critical error has occured while trying to create the Options Button.\nProgram will exit."},
+    {1201,
+     L"A critical error has occured while trying to create the About Button.\nProgram will exit."},
+    {1202,
+     L"A critical error has occured while trying to create the Return Button.\nProgram will exit."},
+    {1203,
+     L"A critical error has occured while trying to create the Restart Button.\nProgram will exit."},
     {1300, L"An error has occured while creating the Logo sprite.\nProgram will exit."},
     {1301, L"An error has occured while creating the Copyright sprite.\nProgram will exit."},
     {1302, L"An error has occured while creating the Tap To Start sprite.\nProgram will exit."},
     {1303, L"An error has occured while creating the Time Display sprite.\nProgram will exit."},
-    {1400, L"A critical error has occurred while trying to initialise the TitleWnd Timer.\nProgram will exit."},
-    {1401, L"A critical error has occurred while trying to initialise the MazeWnd Timer.\nProgram will exit."},
+    {1400,
+     L"A critical error has occurred while trying to initialise the TitleWnd Timer.\nProgram will exit."},
+    {1401,
+     L"A critical error has occurred while trying to initialise the MazeWnd Timer.\nProgram will exit."},
     {1500, L"An error has occurred while trying to perform this command.\nProgram will exit."},
     {1600, L"An error has occurred while attempting to load the font bitmap.\nProgram will exit."},
     {2000, L"About"},
@@ -45,8 +60,10 @@ const StringCase kStrings[] = {
     {2100, L"Are you sure you want to quit this game?"},
     {2500, L"CONGRATULATIONS!\nYou have found the exit."},
     {2501, L"GAME OVER!\nTime to find the exit has expired."},
-    {2510, L"Timer counts up from zero seconds.\n\nUse this mode to time how long it takes you to complete a maze!"},
-    {2511, L"Timer counts down from the number of seconds you specify.\n\nCan you complete the maze before the time runs out? If not it's Game Over!"},
+    {2510,
+     L"Timer counts up from zero seconds.\n\nUse this mode to time how long it takes you to complete a maze!"},
+    {2511,
+     L"Timer counts down from the number of seconds you specify.\n\nCan you complete the maze before the time runs out? If not it's Game Over!"},
 };
 
 TEST_F(ResourceTest, EveryStringLoadsAsWritten) {
@@ -71,7 +88,8 @@ TEST_F(ResourceTest, StringTableHoldsNothingElse) {
 TEST_F(ResourceTest, LoadStringKeepsOneLessThanTheLimit) {
   const std::wstring full = kStrings[std::size(kStrings) - 1].text;  // 2511
   ASSERT_GT(full.size(), 100u);
-  for (int max : {1, 2, 10, 100, static_cast<int>(full.size()), static_cast<int>(full.size()) + 1}) {
+  for (int max :
+       {1, 2, 10, 100, static_cast<int>(full.size()), static_cast<int>(full.size()) + 1}) {
     std::wstring buffer(300, L'#');
     int count = LoadStringW(instance, 2511, buffer.data(), max);
     size_t kept = std::min(full.size(), static_cast<size_t>(max) - 1);
@@ -126,7 +144,9 @@ TEST_F(ResourceTest, LimitOfZeroGivesTheStringItself) {
 // Strings are UTF-16 in the file and whole characters in WCHAR.
 TEST_F(ResourceTest, StringsAreConvertedFromUtf16) {
   ByteWriter block;
-  const std::u16string texts[16] = {u"", u"\u00a9 \U0001F600!", u"a\xD800" u"b"};
+  const std::u16string texts[16] = {u"", u"\u00a9 \U0001F600!",
+                                    u"a\xD800"
+                                    u"b"};
   for (const std::u16string& text : texts) {
     block.U16(static_cast<unsigned>(text.size()));
     for (char16_t unit : text) block.U16(unit);
