@@ -1,5 +1,4 @@
 // mazepic: draws a maze with the game's own code and writes the picture as a PNG file.
-#include <png.h>
 
 #include <cerrno>
 #include <charconv>
@@ -10,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "device/png.h"
+#include "gdi/inspect.h"
 #include "maze_scene.h"
 
 namespace {
@@ -135,47 +136,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
   return -1;
 }
 
-// libpng reports errors by a long jump; nothing with a destructor lives in this function.
-bool WriteRows(FILE* file, int width, int height, png_bytep* rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
 bool WritePng(const zorvat::MazeScene& scene, int scale, const std::string& path) {
-  const int width = scene.Width() * scale;
-  const int height = scene.Height() * scale;
-  std::vector<png_byte> rgb(static_cast<size_t>(width) * height * 3);
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    png_bytep row = rgb.data() + static_cast<size_t>(y) * width * 3;
-    rows[static_cast<size_t>(y)] = row;
-    for (int x = 0; x < width; ++x) {
-      const COLORREF color = scene.Pixel(x / scale, y / scale);
-      row[3 * x + 0] = GetRValue(color);
-      row[3 * x + 1] = GetGValue(color);
-      row[3 * x + 2] = GetBValue(color);
-    }
-  }
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = WriteRows(file, width, height, rows.data());
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) std::remove(path.c_str());
-  return written && closed;
+  std::optional<ce::gdi::Surface> picture = ce::gdi::CopyPixels(scene.Bitmap());
+  return picture && ce::WritePng(path, *picture, scale);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // textsample: a 240 x 320 page of the device's baked fonts, drawn by the device's text code and
 // written as a PNG, for judging the glyphs by eye.
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "device/png.h"
 #include "gdi/canvas.h"
 #include "gdi/surface.h"
 #include "text/font.h"
@@ -19,45 +19,6 @@ using ce::text::Font;
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kDarkBlue = 0x000080,
                    kGrey = 0xD6D3CE;
 
-// libpng reports errors by a long jump; nothing with a destructor lives in this function.
-bool WriteRows(FILE* file, int width, int height, png_bytep* rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-bool WritePng(const ce::gdi::Surface& surface, int scale, const std::string& path) {
-  const int width = surface.width * scale, height = surface.height * scale;
-  std::vector<png_byte> rgb(static_cast<size_t>(width) * height * 3);
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    png_bytep row = rgb.data() + static_cast<size_t>(y) * width * 3;
-    rows[static_cast<size_t>(y)] = row;
-    for (int x = 0; x < width; ++x) {
-      const uint32_t pixel = surface.At(x / scale, y / scale);
-      row[3 * x + 0] = static_cast<png_byte>(pixel >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(pixel >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(pixel);
-    }
-  }
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = WriteRows(file, width, height, rows.data());
-  return std::fclose(file) == 0 && written;
-}
 
 // Draws `text` in `rect` and returns the rectangle's bottom after it.
 int Draw(const ce::gdi::Canvas& canvas, const Font& font, const std::wstring& text, RECT rect,
@@ -111,7 +72,7 @@ int main(int argc, char** argv) {
   }
   ce::gdi::Surface page(240, 320, kGrey);
   DrawPage(page);
-  if (!WritePng(page, scale, argv[1])) {
+  if (!ce::WritePng(argv[1], page, scale)) {
     std::fprintf(stderr, "textsample: cannot write %s\n", argv[1]);
     return 1;
   }

@@ -1,5 +1,7 @@
 #include "device/headless/headless_backend.h"
 
+#include "device/png.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +61,10 @@ void HeadlessBackend::Present(const gdi::Surface& screen, const Rect& changed) {
     std::memcpy(frame_.Row(y) + changed.left, screen.Row(y) + changed.left,
                 static_cast<size_t>(changed.right - changed.left) * sizeof(uint32_t));
   presented_.push_back(changed);
+}
+
+bool HeadlessBackend::SaveFrame(const std::string& path, int scale) const {
+  return WritePng(path, frame_, scale);
 }
 
 void HeadlessBackend::AttachProgramThread() {

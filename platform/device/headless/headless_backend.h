@@ -56,6 +56,8 @@ class HeadlessBackend final : public Backend {
   // The screen as last presented, the rectangles presented so far, and how often the program
   // asked to be raised.
   const gdi::Surface& Frame() const { return frame_; }
+  // Writes the screen as last presented to a PNG file.
+  bool SaveFrame(const std::string& path, int scale = 1) const;
   const std::vector<Rect>& Presented() const { return presented_; }
   void ClearPresented() { presented_.clear(); }
   int Raises() const { return raises_; }
