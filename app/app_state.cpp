@@ -1,4 +1,0 @@
-#include "app/app.h"
-
-HWND mazeWindow = nullptr;
-int paused = 0;

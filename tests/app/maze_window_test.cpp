@@ -1,0 +1,251 @@
+// A whole game: the maze screen, the clock, winning, running out of time.
+#include <deque>
+
+#include "app/app.h"
+#include "app/bar.h"
+#include "device/device.h"
+#include "gdi/inspect.h"
+#include "game_fixture.h"
+#include "maze/grid.h"
+#include "maze/maze_window.h"
+#include "resource/module_table.h"
+#include "resources/resource.h"
+
+namespace {
+
+class Game : public GameTest {
+ protected:
+  void Play(const std::string& hive = kInstalledHive, StartOptions options = StartOptions()) {
+    Start(hive, options);
+    Tap(120, kTop + 100);
+    ASSERT_TRUE(IsWindow(mazeWindow));
+  }
+
+  // The digit shown at a place of the screen, read by its pixels; -1 for none.
+  int DigitAt(int x, int y) {
+    if (!digits_) {
+      HBITMAP b = LoadBitmapW(ce::Device::Current().Modules().ProgramInstance(),
+                              MAKEINTRESOURCEW(IDB_DIGITS));
+      digits_ = ce::gdi::CopyPixels(b);
+      DeleteObject(b);
+    }
+    for (int d = 0; d < 10; ++d) {
+      bool match = true;
+      for (int py = 0; py < 16 && match; ++py)
+        for (int px = 0; px < 9 && match; ++px) {
+          uint32_t want = digits_->At(px, 16 * d + py);
+          if (want != 0x00FF00FF && Pixel(x + px, y + py) != want) match = false;
+        }
+      if (match) return d;
+    }
+    return -1;
+  }
+  // The time display as "MM:SS", read from the screen.
+  std::string Clock() {
+    std::string s;
+    for (int x : {118, 128, 0, 141, 151}) {
+      if (x == 0) {
+        s += ':';
+        continue;
+      }
+      int d = DigitAt(x, kTop + 8);
+      s += d < 0 ? '?' : static_cast<char>('0' + d);
+    }
+    return s;
+  }
+  // The time display frame at (x, y), but for the digit cells, which the digits cover.
+  ::testing::AssertionResult FrameShownAt(int x, int y) {
+    HBITMAP b = LoadBitmapW(ce::Device::Current().Modules().ProgramInstance(),
+                            MAKEINTRESOURCEW(IDB_TIME_FRAME));
+    auto frame = ce::gdi::CopyPixels(b);
+    DeleteObject(b);
+    int differ = 0;
+    for (int fy = 0; fy < frame->height; ++fy)
+      for (int fx = 0; fx < frame->width; ++fx) {
+        bool digitCell = fy >= 4 && fy < 20 && fx >= 49 && fx < 91 && (fx < 68 || fx > 71);
+        uint32_t want = frame->At(fx, fy);
+        if (digitCell || want == 0x00FF00FF) continue;
+        if (Pixel(x + fx, y + fy) != want) ++differ;
+      }
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels of the frame differ";
+  }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) Advance(1000);
+  }
+
+  // The screen point at the centre of a cell.
+  POINT CellCentre(GridPos cell) {
+    float size = 228.0f / static_cast<float>(maze::grid.cols);
+    return POINT{6 + static_cast<LONG>((cell.x + 0.5f) * size),
+                 kTop + 34 + static_cast<LONG>((cell.y + 0.5f) * size)};
+  }
+  // The cells from the entrance to the exit, through open sides.
+  std::vector<GridPos> Solution() {
+    const MazeGrid& g = maze::grid;
+    std::vector<int> from(GRID_SIDE * GRID_SIDE, -1);
+    std::deque<GridPos> queue{maze::start};
+    from[maze::start.x * GRID_SIDE + maze::start.y] = maze::start.x * GRID_SIDE + maze::start.y;
+    const struct {
+      int dx, dy;
+      WORD closed;
+    } steps[] = {{0, -1, CELL_CLOSED_TOP}, {0, 1, CELL_CLOSED_BOTTOM}, {1, 0, CELL_CLOSED_RIGHT},
+                 {-1, 0, CELL_CLOSED_LEFT}};
+    while (!queue.empty()) {
+      GridPos p = queue.front();
+      queue.pop_front();
+      for (const auto& s : steps) {
+        GridPos n{p.x + s.dx, p.y + s.dy};
+        if (g.cells[p.x * GRID_SIDE + p.y] & s.closed) continue;
+        if (n.x < 0 || n.y < 0 || n.x >= g.cols || n.y >= g.rows) continue;
+        if (from[n.x * GRID_SIDE + n.y] >= 0) continue;
+        from[n.x * GRID_SIDE + n.y] = p.x * GRID_SIDE + p.y;
+        queue.push_back(n);
+      }
+    }
+    std::vector<GridPos> path;
+    for (int at = maze::exit.x * GRID_SIDE + maze::exit.y;; at = from[at]) {
+      path.insert(path.begin(), GridPos{at / GRID_SIDE, at % GRID_SIDE});
+      if (at == from[at]) break;
+    }
+    return path;
+  }
+  // Draws the trail from the entrance to the exit with one stroke.
+  void Solve() {
+    std::vector<GridPos> path = Solution();
+    POINT p = CellCentre(path.front());
+    Program().Press(p.x, p.y);  // on the entrance: a restart
+    for (size_t i = 1; i < path.size(); ++i) {
+      p = CellCentre(path[i]);
+      Program().Move(p.x, p.y);
+    }
+    Program().Release(p.x, p.y);
+  }
+  std::vector<std::string> SoundsPlayed() {
+    std::vector<std::string> out;
+    for (const auto& s : Backend().Sounds()) out.push_back(s.what + (s.played ? "" : " (failed)"));
+    return out;
+  }
+
+  std::optional<ce::gdi::Surface> digits_;
+};
+
+std::string CountDown(int limit) {
+  return HiveWith("dword:00000001", "dword:0000000a", "dword:00000001",
+                  "dword:0000000" + std::to_string(limit));
+}
+
+TEST_F(Game, TheScreenIsLaidOutAroundItsSquare) {
+  Play();
+  EXPECT_EQ(mazeSquare.left, 6);
+  EXPECT_EQ(mazeSquare.top, 34);
+  EXPECT_EQ(mazeSquare.right, 234);
+  EXPECT_EQ(mazeSquare.bottom, 262);
+  EXPECT_TRUE(FrameShownAt(69, kTop + 4));
+  EXPECT_EQ(Clock(), "00:00");
+  // The maze square's thick bottom border.
+  EXPECT_EQ(Pixel(120, kTop + 262), 0u);
+  EXPECT_EQ(BarState, BAR_PLAYING);
+}
+
+TEST_F(Game, TheStopwatchCountsUpAndStopsAt5919WhileTheGameGoesOn) {
+  Play();
+  Ticks(75);
+  EXPECT_EQ(Clock(), "01:15");
+  Ticks(3559 - 75);
+  EXPECT_EQ(Clock(), "59:19");
+  Ticks(5);
+  EXPECT_EQ(Clock(), "59:19");
+  Solve();
+  EXPECT_EQ(BoxText(), String(IDS_GAME_WON));
+}
+
+TEST_F(Game, TheCountDownShowsZeroForASecondThenTimesOut) {
+  Play(CountDown(0));
+  EXPECT_EQ(Clock(), "00:15");
+  Ticks(15);
+  EXPECT_EQ(Clock(), "00:00");
+  EXPECT_TRUE(Boxes().empty());
+  Ticks(1);
+  EXPECT_EQ(BoxText(), String(IDS_GAME_OVER));
+  EXPECT_EQ(SoundsPlayed(), (std::vector<std::string>{"WAVE 118"}));
+  EXPECT_EQ(BarState, BAR_OVER);
+  // Ticks while the message is open change nothing.
+  Ticks(5);
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(SoundsPlayed().size(), 1u);
+  Answer(IDOK);
+  EXPECT_TRUE(Boxes().empty());
+  Ticks(3);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Clock(), "00:00");
+}
+
+TEST_F(Game, TheLongestCountDownStartsAt0130) {
+  Play(CountDown(5));
+  EXPECT_EQ(Clock(), "01:30");
+}
+
+TEST_F(Game, ReachingTheExitWinsWithTheFanfareAndStopsTheClock) {
+  Play();
+  Ticks(3);
+  Solve();
+  EXPECT_EQ(BoxText(), String(IDS_GAME_WON));
+  EXPECT_EQ(Boxes().back().icon, static_cast<UINT>(MB_ICONINFORMATION));
+  EXPECT_EQ(SoundsPlayed(), (std::vector<std::string>{"WAVE 122"}));
+  EXPECT_EQ(BarState, BAR_OVER);
+  Answer(IDOK);
+  Ticks(3);
+  EXPECT_EQ(Clock(), "00:03");
+  // Return after the end asks nothing.
+  Tap(20, kTop + 294 - 16);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(IsWindow(titleWindow));
+}
+
+TEST_F(Game, WithSoundsOffNothingPlays) {
+  Play(HiveWith("dword:00000000", "dword:0000000a", "dword:00000000", "dword:00000000"));
+  Solve();
+  EXPECT_EQ(BoxText(), String(IDS_GAME_WON));
+  EXPECT_TRUE(SoundsPlayed().empty());
+}
+
+TEST_F(Game, WithoutAnAudioOutputThePlainBeepStandsInForTheSound) {
+  Play(kInstalledHive, {.audio = false});
+  Solve();
+  EXPECT_EQ(BoxText(), String(IDS_GAME_WON));
+  EXPECT_EQ(SoundsPlayed(), (std::vector<std::string>{"WAVE 122 (failed)", "beep 0 (failed)"}));
+}
+
+TEST_F(Game, LosingTheFocusPausesTheClockAndGettingItBackResumes) {
+  Play();
+  Ticks(2);
+  Program().FocusLost();
+  Ticks(5);
+  EXPECT_EQ(Clock(), "00:02");
+  Program().FocusGained();
+  Ticks(1);
+  EXPECT_EQ(Clock(), "00:03");
+}
+
+TEST_F(Game, RestartKeepsTheClockAndTheMaze) {
+  Play();
+  Ticks(4);
+  std::vector<GridPos> path = Solution();
+  POINT p = CellCentre(path[0]);
+  Program().Press(p.x, p.y);
+  for (size_t i = 1; i < path.size() / 2; ++i) {
+    p = CellCentre(path[i]);
+    Program().Move(p.x, p.y);
+  }
+  Program().Release(p.x, p.y);
+  ASSERT_NE(maze::player.x * 100 + maze::player.y, maze::start.x * 100 + maze::start.y);
+  Tap(90, kTop + 294 - 16);  // Restart
+  EXPECT_EQ(maze::player.x, maze::start.x);
+  EXPECT_EQ(maze::player.y, maze::start.y);
+  EXPECT_EQ(Clock(), "00:04");
+  Ticks(1);
+  EXPECT_EQ(Clock(), "00:05");
+}
+
+}  // namespace

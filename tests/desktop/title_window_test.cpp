@@ -1,0 +1,73 @@
+// The title screen in a real desktop window.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "device/device.h"
+#include "device/headless/headless_backend.h"
+#include "gdi/inspect.h"
+#include "resource/program_module.h"
+#include "resources/resource.h"
+#include "x_session.h"
+
+namespace {
+
+class Desktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("zorvat-desktop-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    if (!session_.Ok()) GTEST_SKIP() << "Xvfb could not start";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Whether a bitmap of the program's shows at (x, y) of a captured screen, key pixels aside.
+  static bool Shows(const ce::gdi::Surface& screen, int id, int x, int y) {
+    ce::Device device(std::make_unique<ce::HeadlessBackend>());
+    HBITMAP b = LoadBitmapW(ce::resource::RegisterProgramModule(), MAKEINTRESOURCEW(id));
+    auto pixels = ce::gdi::CopyPixels(b);
+    DeleteObject(b);
+    for (int by = 0; by < pixels->height; ++by)
+      for (int bx = 0; bx < pixels->width; ++bx) {
+        uint32_t want = pixels->At(bx, by);
+        if (want != 0x00FF00FF && screen.At(x + bx, y + by) != want) return false;
+      }
+    return true;
+  }
+
+  std::filesystem::path dir_;
+  XSession session_;
+};
+
+TEST_F(Desktop, TheTitleScreenAppearsTakesTheStylusAndClosingSavesTheSettings) {
+  std::filesystem::path hive = dir_ / "registry.reg";
+  // Values of another type, which the save at the end writes back as numbers.
+  std::ofstream(hive) << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\VORKAL\\Zorvat]\n"
+                         "\"EnableSound\"=hex:01,00,00,00\n\"Size\"=hex:11,00,00,00\n"
+                         "\"TimerMode\"=hex:00,00,00,00\n\"TimerLimit\"=hex:00,00,00,00\n";
+  ASSERT_TRUE(session_.Launch({"ZORVAT_HIVE=" + hive.string(),
+                               "ZORVAT_RUNTIME_DIR=" + (dir_ / "run").string(),
+                               "HOME=" + dir_.string()}));
+  ce::gdi::Surface title = session_.Capture();
+  EXPECT_TRUE(Shows(title, IDB_LOGO, 6, 26 + 8));
+  EXPECT_TRUE(Shows(title, IDB_OPTIONS_BUTTON, 0, 320 - 26 + 3));
+  EXPECT_TRUE(Shows(title, IDB_ABOUT_BUTTON, 69, 320 - 26 + 3));
+
+  // About and back: the title screen with its buttons again.
+  session_.Click(100, 320 - 13);
+  ce::gdi::Surface after = session_.Capture();
+  EXPECT_TRUE(Shows(after, IDB_LOGO, 6, 26 + 8));
+  EXPECT_TRUE(Shows(after, IDB_ABOUT_BUTTON, 69, 320 - 26 + 3));
+
+  std::optional<int> status = session_.CloseAndWait();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0);
+  std::stringstream saved;
+  saved << std::ifstream(hive).rdbuf();
+  EXPECT_NE(saved.str().find("\"Size\"=dword:00000011"), std::string::npos) << saved.str();
+}
+
+}  // namespace
