@@ -203,6 +203,68 @@ TEST_F(Game, ReachingTheExitWinsWithTheFanfareAndStopsTheClock) {
   EXPECT_TRUE(IsWindow(titleWindow));
 }
 
+TEST_F(Game, AStraightRunOntoTheExitWinsInTheSameMessage) {
+  Play();
+  std::vector<GridPos> path = Solution();
+  // The trail is dragged to the start of the last straight stretch; a tap on the exit runs it.
+  const GridPos exitCell = path.back();
+  bool alongRow = path[path.size() - 2].y == exitCell.y;
+  size_t k = path.size() - 2;
+  while (k > 0 && (alongRow ? path[k - 1].y == exitCell.y : path[k - 1].x == exitCell.x)) --k;
+  POINT p = CellCentre(path[0]);
+  Program().Press(p.x, p.y);
+  for (size_t i = 1; i <= k; ++i) {
+    p = CellCentre(path[i]);
+    Program().Move(p.x, p.y);
+  }
+  Program().Release(p.x, p.y);
+  ASSERT_TRUE(Boxes().empty());
+  p = CellCentre(exitCell);
+  Tap(p.x, p.y);
+  EXPECT_EQ(BoxText(), String(IDS_GAME_WON));
+  EXPECT_EQ(SoundsPlayed(), (std::vector<std::string>{"WAVE 122"}));
+  Answer(IDOK);
+  // The game stands still: a tap anywhere on the maze changes nothing.
+  ce::gdi::Surface before = Program().Screen();
+  p = CellCentre(path[path.size() / 2]);
+  Tap(p.x, p.y);
+  EXPECT_EQ(Program().Screen().pixels, before.pixels);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Game, ReturnCancelledLeavesMazeAndTrailAsTheyWere) {
+  Play();
+  std::vector<GridPos> path = Solution();
+  POINT p = CellCentre(path[0]);
+  Program().Press(p.x, p.y);
+  p = CellCentre(path[1]);
+  Program().Move(p.x, p.y);
+  Program().Release(p.x, p.y);
+  ce::gdi::Surface before = Program().Screen();
+  Tap(20, kTop + 294 - 16);
+  Answer(IDCANCEL);
+  EXPECT_EQ(Program().Screen().pixels, before.pixels);
+}
+
+TEST_F(Game, StylusWhilePausedChangesNothingAndRunsNoEndOfGameTest) {
+  Play();
+  std::vector<GridPos> path = Solution();
+  paused = 1;  // as while a restart repaints or the program is inactive
+  ce::gdi::Surface before = Program().Screen();
+  POINT p = CellCentre(path[0]);
+  Program().Press(p.x, p.y);
+  for (size_t i = 1; i < path.size(); ++i) {
+    p = CellCentre(path[i]);
+    Program().Move(p.x, p.y);
+  }
+  Program().Release(p.x, p.y);
+  EXPECT_EQ(Program().Screen().pixels, before.pixels);
+  // With the player put on the exit by hand, still no end of the game while paused.
+  maze::player = maze::exit;
+  Tap(p.x, p.y);
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(Game, WithSoundsOffNothingPlays) {
   Play(HiveWith("dword:00000000", "dword:0000000a", "dword:00000000", "dword:00000000"));
   Solve();

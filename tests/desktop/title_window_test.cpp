@@ -70,4 +70,42 @@ TEST_F(Desktop, TheTitleScreenAppearsTakesTheStylusAndClosingSavesTheSettings) {
   EXPECT_NE(saved.str().find("\"Size\"=dword:00000011"), std::string::npos) << saved.str();
 }
 
+// The screen point at the centre of a cell of a 10 x 10 maze.
+std::pair<int, int> Cell(int column, int row) {
+  float size = 228.0f / 10.0f;
+  return {6 + static_cast<int>((column + 0.5f) * size), 26 + 34 + static_cast<int>((row + 0.5f) * size)};
+}
+
+TEST_F(Desktop, AWholeGameStartsMovesAndReturnsToTheTitle) {
+  ASSERT_TRUE(session_.Launch({"ZORVAT_HIVE=" + (dir_ / "registry.reg").string(),
+                               "ZORVAT_RUNTIME_DIR=" + (dir_ / "run").string(),
+                               "HOME=" + dir_.string()}));
+  session_.Click(120, 150);
+  ce::gdi::Surface maze = session_.Capture();
+  ASSERT_FALSE(Shows(maze, IDB_LOGO, 6, 26 + 8));
+  // The entrance is the green square in the bottom row.
+  int entrance = -1;
+  for (int column = 0; column < 10 && entrance < 0; ++column) {
+    auto [x, y] = Cell(column, 9);
+    if (maze.At(x, y) == 0x008000) entrance = column;
+  }
+  ASSERT_GE(entrance, 0);
+  // A cell of a perfect maze opens to some neighbour: up its column, or along the bottom row.
+  session_.Drag({Cell(entrance, 9), Cell(entrance, 8)});
+  auto [top, topY] = Cell(entrance, 0);
+  session_.Click(top, topY);
+  auto [left, leftY] = Cell(0, 9);
+  session_.Click(left, leftY);
+  auto [right, rightY] = Cell(9, 9);
+  session_.Click(right, rightY);
+  ce::gdi::Surface moved = session_.Capture();
+  EXPECT_NE(moved.pixels, maze.pixels) << "the trail did not move";
+
+  // Return asks first; its OK sits at the left of the box's two buttons.
+  session_.Click(20, 320 - 13);
+  session_.Click(126, 203);
+  EXPECT_TRUE(Shows(session_.Capture(), IDB_LOGO, 6, 26 + 8));
+  EXPECT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+}
+
 }  // namespace

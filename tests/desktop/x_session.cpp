@@ -124,6 +124,24 @@ void XSession::Click(int x, int y) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
+void XSession::Drag(const std::vector<std::pair<int, int>>& points) {
+  std::vector<std::string> argv{"xdotool"};
+  for (size_t i = 0; i < points.size(); ++i) {
+    for (const char* word : {"mousemove", "--window"}) argv.emplace_back(word);
+    argv.push_back(std::to_string(window_));
+    argv.push_back(std::to_string(points[i].first));
+    argv.push_back(std::to_string(points[i].second));
+    if (i == 0) {
+      argv.emplace_back("mousedown");
+      argv.emplace_back("1");
+    }
+  }
+  argv.emplace_back("mouseup");
+  argv.emplace_back("1");
+  Run(argv);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
 std::optional<int> XSession::CloseAndWait() {
   Display* d = Dpy(display_);
   XEvent e{};

@@ -26,6 +26,8 @@ class XSession {
   ce::gdi::Surface Capture();
   // A click at a point of the device's screen.
   void Click(int x, int y);
+  // Presses at the first point, moves through the others and releases at the last.
+  void Drag(const std::vector<std::pair<int, int>>& points);
   // Asks the window manager's way to close the window, then waits for the program to end;
   // its exit status, or nothing when it did not end.
   std::optional<int> CloseAndWait();
