@@ -95,15 +95,9 @@ static void EndGame(UINT sound, UINT message) {
 }
 
 int InitMazeWindow(HWND window) {
-  HDC windowDC;
-
   SetBarState(BAR_PLAYING);
   GetClientRect(window, &mazeClient);
-  windowDC = GetDC(window);
-  mazeBuffer = CreateCompatibleDC(windowDC);
-  mazeBufferBitmap = CreateCompatibleBitmap(windowDC, mazeClient.right, mazeClient.bottom);
-  SelectObject(mazeBuffer, mazeBufferBitmap);
-  ReleaseDC(window, windowDC);
+  CreateBufferPicture(window, mazeClient.right, mazeClient.bottom, &mazeBuffer, &mazeBufferBitmap);
 
   mazeSquare.left = 6;
   mazeSquare.top = mazeClient.bottom - mazeClient.right + 6;
@@ -142,14 +136,7 @@ int InitMazeWindow(HWND window) {
 void ReleaseMazeWindow(HWND window) {
   StopClock(window);
   FreeSprite(&timeSprite);
-  if (mazeBuffer != NULL) {
-    DeleteDC(mazeBuffer);
-    mazeBuffer = NULL;
-  }
-  if (mazeBufferBitmap != NULL) {
-    DeleteObject(mazeBufferBitmap);
-    mazeBufferBitmap = NULL;
-  }
+  FreeBufferPicture(&mazeBuffer, &mazeBufferBitmap);
 }
 
 int RedrawMazeWindow(HWND window) {

@@ -90,3 +90,23 @@ void CopyBitmap(HDC dc, int x, int y, HBITMAP bitmap, int sx, int sy, int width,
   BitBlt(dc, x, y, width, height, source, sx, sy, rop);
   DeleteDC(source);
 }
+
+void CreateBufferPicture(HWND window, LONG width, LONG height, HDC* buffer, HBITMAP* bitmap) {
+  HDC windowDC = GetDC(window);
+
+  *buffer = CreateCompatibleDC(windowDC);
+  *bitmap = CreateCompatibleBitmap(windowDC, width, height);
+  SelectObject(*buffer, *bitmap);
+  ReleaseDC(window, windowDC);
+}
+
+void FreeBufferPicture(HDC* buffer, HBITMAP* bitmap) {
+  if (*buffer != NULL) {
+    DeleteDC(*buffer);
+    *buffer = NULL;
+  }
+  if (*bitmap != NULL) {
+    DeleteObject(*bitmap);
+    *bitmap = NULL;
+  }
+}

@@ -29,3 +29,10 @@ void FreeSprite(Sprite* sprite);
 int TileBitmap(HDC dc, LONG left, LONG top, LONG right, LONG bottom, WORD resourceId);
 void CopyBitmap(HDC dc, int x, int y, HBITMAP bitmap, int sx, int sy, int width, int height,
                 DWORD rop);
+
+// A window's off-screen picture: a memory context compatible with the window's own, holding a
+// bitmap of the given size compatible with it too.
+void CreateBufferPicture(HWND window, LONG width, LONG height, HDC* buffer, HBITMAP* bitmap);
+// Deletes the context, then the bitmap, which no context holds any more; each handle is set to
+// null once deleted and a null one is skipped, so that a second call releases nothing twice.
+void FreeBufferPicture(HDC* buffer, HBITMAP* bitmap);

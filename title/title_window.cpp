@@ -66,15 +66,9 @@ static void DrawTitlePicture(void) {
 }
 
 int InitTitleWindow(HWND window) {
-  HDC windowDC;
-
   SetBarState(BAR_TITLE);
   GetClientRect(window, &titleClient);
-  windowDC = GetDC(window);
-  titleBuffer = CreateCompatibleDC(windowDC);
-  titleBufferBitmap = CreateCompatibleBitmap(windowDC, titleClient.right, titleClient.bottom);
-  SelectObject(titleBuffer, titleBufferBitmap);
-  ReleaseDC(window, windowDC);
+  CreateBufferPicture(window, titleClient.right, titleClient.bottom, &titleBuffer, &titleBufferBitmap);
 
   TileBitmap(titleBuffer, titleClient.left, titleClient.top, titleClient.right, titleClient.bottom,
              IDB_TILE);
@@ -122,14 +116,7 @@ void ReleaseTitleWindow(HWND window) {
   FreeSprite(&logoSprite);
   FreeSprite(&copyrightSprite);
   FreeSprite(&tapToStartSprite);
-  if (titleBuffer != NULL) {
-    DeleteDC(titleBuffer);
-    titleBuffer = NULL;
-  }
-  if (titleBufferBitmap != NULL) {
-    DeleteObject(titleBufferBitmap);
-    titleBufferBitmap = NULL;
-  }
+  FreeBufferPicture(&titleBuffer, &titleBufferBitmap);
 }
 
 int StartTitleTimer(HWND window) {

@@ -62,18 +62,27 @@ Window FindProgramWindow(Display* d) {
 }  // namespace
 
 XSession::XSession() {
-  for (int n = 71; n < 99 && display_ == nullptr; ++n) {
-    if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-    name_ = ":" + std::to_string(n);
-    server_ = Spawn({"Xvfb", name_, "-screen", "0", "480x640x24", "-nolisten", "tcp"});
-    if (server_ == 0) return;
-    WaitUntil([&] { return (display_ = XOpenDisplay(name_.c_str())) != nullptr; }, 5000);
-    if (display_ == nullptr) {
-      ::kill(server_, SIGTERM);
-      ::waitpid(server_, nullptr, 0);
-      server_ = 0;
-    }
-  }
+  // Xvfb picks a free display itself and writes its number to the pipe: sessions running at
+  // the same time never meet.
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "480x640x24", "-nolisten",
+                        "tcp", nullptr};
+  if (posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+    server_ = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string number;
+  char c;
+  while (server_ != 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(fds[0]);
+  if (number.empty()) return;
+  name_ = ":" + number;
+  WaitUntil([&] { return (display_ = XOpenDisplay(name_.c_str())) != nullptr; }, 5000);
 }
 
 XSession::~XSession() {
