@@ -29,10 +29,12 @@ struct InputEvent {
     FocusLost,
     Close,  // the user asked to close the program
     Wake,   // something outside the event stream needs the device's attention
+    Key,    // a key pressed: `key` holds its virtual-key code (VK_RETURN, VK_ESCAPE, VK_TAB)
   };
   Kind kind;
   int x = 0;
   int y = 0;
+  int key = 0;
 };
 
 struct Rect {

@@ -243,3 +243,103 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 // Draws text in a rectangle with the context's font, text colour and background; count -1 draws
 // up to the terminator. Returns the text's height.
 int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format);
+
+// ---- Window text and keyboard focus ----
+
+// Sets a window's text through WM_SETTEXT; a top-level window's text is its caption in the
+// navigation bar.
+BOOL SetWindowTextW(HWND hwnd, LPCWSTR text);
+// Copies at most max - 1 characters of a window's text (WM_GETTEXT) and a terminator; returns
+// the number copied.
+int GetWindowTextW(HWND hwnd, LPWSTR buffer, int max);
+
+// Gives the keyboard focus to a window (null: to none): WM_KILLFOCUS to the window losing it,
+// WM_SETFOCUS to the one gaining it. Returns the window that had it.
+HWND SetFocus(HWND hwnd);
+HWND GetFocus(void);
+
+// Virtual-key codes (WM_KEYDOWN's wParam).
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_ESCAPE 0x1B
+
+// ---- Dialogs ----
+
+typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+// The header of a dialog template in the platform's binary form; its menu, class, title,
+// font and controls follow it.
+#pragma pack(push, 2)
+typedef struct {
+  DWORD style;
+  DWORD dwExtendedStyle;
+  WORD cdit;
+  short x;
+  short y;
+  short cx;
+  short cy;
+} DLGTEMPLATE;
+#pragma pack(pop)
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEW;
+
+// Dialog styles.
+#define DS_SETFONT 0x40L
+
+// Runs a modal dialog from a template: its owner is disabled while it is open, timers go on.
+// Returns the result given to EndDialog; 0 for an owner that is no window, -1 when the dialog
+// cannot be made.
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
+                                DLGPROC dialogProc, LPARAM initParam);
+// Makes a modeless dialog from a template; null when it cannot be made.
+HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND parent,
+                                DLGPROC dialogProc, LPARAM initParam);
+// Ends a modal dialog once its procedure returns; DialogBoxIndirectParamW returns `result`.
+BOOL EndDialog(HWND dialog, INT_PTR result);
+// The dialog's control of an id, null for none.
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND hwnd);
+
+// The header of a WM_NOTIFY message.
+typedef struct tagNMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+} NMHDR;
+
+// ---- Standard controls ----
+
+// Static styles.
+#define SS_LEFT 0x00000000L
+#define SS_CENTER 0x00000001L
+#define SS_RIGHT 0x00000002L
+#define SS_ICON 0x00000003L
+#define SS_BITMAP 0x0000000EL
+
+// Button messages and check states.
+#define BM_GETCHECK 0x00F0
+#define BM_SETCHECK 0x00F1
+#define BST_UNCHECKED 0x0000
+#define BST_CHECKED 0x0001
+
+// Combo box styles, messages and notifications.
+#define CBS_DROPDOWNLIST 0x0003L
+#define CB_ADDSTRING 0x0143
+#define CB_GETCOUNT 0x0146
+#define CB_GETCURSEL 0x0147
+#define CB_GETLBTEXT 0x0148
+#define CB_GETLBTEXTLEN 0x0149
+#define CB_RESETCONTENT 0x014B
+#define CB_SETCURSEL 0x014E
+#define CB_GETDROPPEDSTATE 0x0157
+#define CB_OKAY 0
+#define CB_ERR (-1)
+#define CBN_SELCHANGE 1
+#define CBN_DROPDOWN 7
+#define CBN_CLOSEUP 8
+
+// ---- The runtime's formatting ----
+
+// Formats into `buffer` (at most 1024 characters and a terminator) as the platform's wsprintfW
+// does: %d %i %u %x %X %c %s (wide) %S (narrow) %%, with the flags -, 0 and #, a width, a
+// precision and the size prefixes h and l. Returns the number of characters written.
+int wsprintfW(LPWSTR buffer, LPCWSTR format, ...);

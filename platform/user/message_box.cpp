@@ -8,6 +8,7 @@
 #include "device/device.h"
 #include "shell/chrome.h"
 #include "shell/nav_bar.h"
+#include "user/dialogs/modal_loop.h"
 #include "user/message_box.h"
 #include "user/messaging.h"
 
@@ -66,7 +67,7 @@ LRESULT BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+      if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == IDCANCEL && box->hasCancel)) {
         box->result = LOWORD(wParam);
         box->done = true;
       }
@@ -159,26 +160,10 @@ int RunMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     MakeButton(box, IDOK, L"OK", (kWidth - kButtonWidth) / 2, buttonY, true);
   }
 
-  // Modal: the owner takes no input while the box is open.
-  bool ownerWasEnabled = ownerTop != nullptr && !EnableWindow(ownerTop, FALSE);
-  ShowWindow(box, SW_SHOW);
-
-  MSG msg;
-  bool quit = false;
-  while (!live->done) {
-    if (!GetMessageW(&msg, nullptr, 0, 0)) {
-      quit = true;
-      break;
-    }
-    DispatchMessageW(&msg);
-    if (User().windows.Find(box) == nullptr) break;
-  }
-  int result = quit ? 0 : live->result;
-  // The owner takes input again before the box goes, so that activation returns to it.
-  if (ownerWasEnabled) EnableWindow(ownerTop, TRUE);
+  // Modal: the owner takes no input while the box is open; Enter is OK, Escape its Cancel.
+  bool ended = RunModal(box, ownerTop, [live] { return live->done; });
+  int result = ended ? live->result : 0;
   DestroyWindow(box);
-  // A quit message ends the box and is left for the loop outside it.
-  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
   return result;
 }
 

@@ -91,6 +91,18 @@ std::optional<MSG> Translate(const InputEvent& event) {
     case InputEvent::Kind::Wake:
       if (Peers* peers = Device::Current().GetPeers()) peers->Serve();
       return std::nullopt;
+    case InputEvent::Kind::Key: {
+      // A key goes to the focus when it lies in the active window, else to the active window.
+      Window* active = windows.Active();
+      Window* target = windows.Find(User().focus);
+      if (target == nullptr || target->TopLevel() != active || !TakesInput(target)) target = active;
+      if (!TakesInput(target)) return std::nullopt;
+      msg.hwnd = target->handle;
+      msg.message = WM_KEYDOWN;
+      msg.wParam = static_cast<WPARAM>(event.key);
+      msg.lParam = 1;  // a repeat count of one
+      return msg;
+    }
   }
   return std::nullopt;
 }

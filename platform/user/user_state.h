@@ -20,6 +20,8 @@ struct UserState {
   // again when the focus comes back.
   HWND activeBeforeFocusLost = nullptr;
   bool focused = true;
+  // The window with the keyboard focus (SetFocus); it receives the keys.
+  HWND focus = nullptr;
 };
 
 }  // namespace ce::user

@@ -163,6 +163,24 @@ class SdlBackend final : public Backend {
         out.kind = InputEvent::Kind::StylusMove;
         ToScreen(e.motion.x, e.motion.y, out.x, out.y);
         return out;
+      case SDL_KEYDOWN:
+        // The keys of the device's dialogs: Enter, Escape and Tab, as virtual-key codes.
+        switch (e.key.keysym.sym) {
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER:
+            out.key = 0x0D;
+            break;
+          case SDLK_ESCAPE:
+            out.key = 0x1B;
+            break;
+          case SDLK_TAB:
+            out.key = 0x09;
+            break;
+          default:
+            return std::nullopt;
+        }
+        out.kind = InputEvent::Kind::Key;
+        return out;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED:

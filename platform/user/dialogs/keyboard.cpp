@@ -1,0 +1,87 @@
+#include "user/dialogs/keyboard.h"
+
+#include <algorithm>
+
+#include "user/dialogs/dialog_order.h"
+#include "user/messaging.h"
+
+namespace ce::user {
+
+namespace {
+
+bool IsPushButton(const Window& w) {
+  DWORD kind = w.style & 0x0F;
+  return FoldCase(w.className) == L"button" && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON);
+}
+
+Window* DefaultButton(const Window& root) {
+  std::vector<const Window*> pending{&root};
+  while (!pending.empty()) {
+    const Window* w = pending.back();
+    pending.pop_back();
+    for (Window* c : w->children) {
+      if (c->destroying || !c->Shown()) continue;
+      if (IsPushButton(*c) && (c->style & 0x0F) == BS_DEFPUSHBUTTON) return c;
+      pending.push_back(c);
+    }
+  }
+  return nullptr;
+}
+
+void NextTabStop(Window& root) {
+  std::vector<Window*> stops = TabStops(root);
+  if (stops.empty()) return;
+  Window* focus = User().windows.Find(User().focus);
+  auto at = std::find(stops.begin(), stops.end(), focus);
+  Window* next = at == stops.end() || at + 1 == stops.end() ? stops.front() : *(at + 1);
+  SetFocus(next->handle);
+}
+
+void Command(Window& to, int id, HWND from) {
+  Send(to, WM_COMMAND, MAKELONG(id, BN_CLICKED), reinterpret_cast<LPARAM>(from));
+}
+
+}  // namespace
+
+HWND FocusWithin(const Window& root) {
+  Window* focus = User().windows.Find(User().focus);
+  return focus != nullptr && Within(focus, root) ? focus->handle : nullptr;
+}
+
+void RestoreFocus(const Window& root, HWND saved) {
+  if (FocusWithin(root) != nullptr) return;
+  Window* w = User().windows.Find(saved);
+  if (w != nullptr && w != &root && Within(w, root) && w->Shown()) SetFocus(saved);
+}
+
+bool HandleDialogKey(Window& root, const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  Window* target = User().windows.Find(msg.hwnd);
+  if (target == nullptr || !Within(target, root)) return false;
+  switch (msg.wParam) {
+    case VK_TAB:
+      NextTabStop(root);
+      return true;
+    case VK_RETURN: {
+      Window* focus = User().windows.Find(FocusWithin(root));
+      Window* button = focus != nullptr && IsPushButton(*focus) ? focus : DefaultButton(root);
+      if (button == nullptr) {
+        Command(root, IDOK, nullptr);
+      } else if (button->Usable() && button->parent != nullptr) {
+        Command(*button->parent, button->id, button->handle);
+      }
+      return true;
+    }
+    case VK_ESCAPE:
+      for (Window* c : root.children)
+        if (c->id == IDCANCEL && !c->destroying) {
+          Command(root, IDCANCEL, c->handle);
+          return true;
+        }
+      Command(root, IDCANCEL, nullptr);
+      return true;
+  }
+  return false;
+}
+
+}  // namespace ce::user

@@ -1,0 +1,233 @@
+#include "dialog_fixture.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "resource/program_module.h"
+#include "shell/nav_bar.h"
+#include "user/messaging.h"
+
+namespace dialog_test {
+
+TemplateBuilder::TemplateBuilder(DWORD style, int cx, int cy, std::optional<int> pointSize,
+                                 const std::u16string& title) {
+  if (pointSize) style |= DS_SETFONT;
+  U32(style);
+  U32(0);  // extended style
+  U16(0);  // the control count, counted as controls are added
+  U16(0);
+  U16(0);
+  U16(static_cast<unsigned>(cx));
+  U16(static_cast<unsigned>(cy));
+  U16(0);  // no menu
+  U16(0);  // the dialog class
+  Text(title);
+  if (pointSize) {
+    U16(static_cast<unsigned>(*pointSize));
+    Text(u"System");
+  }
+}
+
+void TemplateBuilder::U16(unsigned v) {
+  bytes_.push_back(static_cast<uint8_t>(v & 0xFF));
+  bytes_.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+
+void TemplateBuilder::U32(uint32_t v) {
+  U16(v & 0xFFFF);
+  U16(v >> 16);
+}
+
+void TemplateBuilder::Text(const std::u16string& s) {
+  for (char16_t c : s) U16(c);
+  U16(0);
+}
+
+void TemplateBuilder::Align() {
+  while (bytes_.size() % 4 != 0) bytes_.push_back(0);
+}
+
+void TemplateBuilder::Item(DWORD style, int x, int y, int cx, int cy, int id,
+                           const std::u16string& cls) {
+  Align();
+  U32(WS_CHILD | WS_VISIBLE | style);
+  U32(0);
+  for (int v : {x, y, cx, cy}) U16(static_cast<unsigned>(v));
+  U16(static_cast<unsigned>(id));
+  Text(cls);
+  bytes_[8]++;  // one more control
+}
+
+TemplateBuilder& TemplateBuilder::Control(const std::u16string& cls, const std::u16string& text,
+                                          int id, DWORD style, int x, int y, int cx, int cy) {
+  Item(style, x, y, cx, cy, id, cls);
+  Text(text);
+  U16(0);  // no creation data
+  return *this;
+}
+
+TemplateBuilder& TemplateBuilder::ImageControl(const std::u16string& cls, uint16_t ordinal, int id,
+                                               DWORD style, int x, int y, int cx, int cy) {
+  Item(style, x, y, cx, cy, id, cls);
+  U16(0xFFFF);
+  U16(ordinal);
+  U16(0);
+  return *this;
+}
+
+LPCDLGTEMPLATEW TemplateBuilder::Get() {
+  aligned_.assign((bytes_.size() + 3) / 4, 0);
+  std::memcpy(aligned_.data(), bytes_.data(), bytes_.size());
+  return reinterpret_cast<LPCDLGTEMPLATEW>(aligned_.data());
+}
+
+LPCDLGTEMPLATEW GameTemplate(HINSTANCE instance, int id) {
+  HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_DIALOG);
+  return static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(instance, found)));
+}
+
+DialogTest::DialogTest() { current = this; }
+
+DialogTest::~DialogTest() {
+  program_.reset();
+  current = nullptr;
+}
+
+LRESULT CALLBACK DialogTest::MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  current->events.push_back({hwnd, message, wParam, lParam});
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK DialogTest::RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  current->events.push_back({hwnd, message, wParam, lParam});
+  if (current->answer)
+    if (auto a = current->answer(hwnd, message, wParam, lParam)) return *a;
+  return 0;
+}
+
+void DialogTest::Run(std::function<int(HWND main)> body) {
+  program_ = std::make_unique<ce::HeadlessProgram>(
+      [this, body] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = MainProc;
+        wc.lpszClassName = L"MAIN";
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        RegisterClassW(&wc);
+        main_ = CreateWindowExW(0, L"MAIN", L"Main", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, nullptr);
+        return body(main_);
+      },
+      [this](ce::Device&, ce::HeadlessBackend&) {
+        instance_ = ce::resource::RegisterProgramModule();
+      });
+}
+
+void DialogTest::TapOk() { Tap(CentreOf(ce::shell::NavBar::OkButton())); }
+
+ce::user::Window* DialogTest::Find(HWND hwnd) const {
+  return ce::Device::Current().User().windows.Find(hwnd);
+}
+
+RECT DialogTest::ScreenRect(HWND hwnd) const {
+  ce::user::Window* w = Find(hwnd);
+  if (w == nullptr) return RECT{0, 0, 0, 0};
+  POINT o = w->ScreenOrigin();
+  return RECT{o.x, o.y, o.x + w->Width(), o.y + w->Height()};
+}
+
+POINT DialogTest::CentreOf(HWND hwnd) const { return CentreOf(ScreenRect(hwnd)); }
+
+HWND DialogTest::Active() const {
+  ce::user::Window* w = ce::Device::Current().User().windows.Active();
+  return w != nullptr ? w->handle : nullptr;
+}
+
+std::vector<Event> DialogTest::EventsOf(HWND hwnd, UINT message) const {
+  std::vector<Event> out;
+  for (const Event& e : events)
+    if (e.hwnd == hwnd && (message == 0 || e.message == message)) out.push_back(e);
+  return out;
+}
+
+// libpng reports errors by a long jump; nothing with a destructor lives in this function.
+static bool WriteRows(FILE* file, int width, int height, png_bytep* rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+void DialogTest::Shot(const std::string& name) const {
+  const char* dir = std::getenv("ZORVAT_SHOTS");
+  if (dir == nullptr) return;
+  const ce::gdi::Surface& screen = program_->Screen();
+  constexpr int kScale = 2;
+  int width = screen.width * kScale, height = screen.height * kScale;
+  std::vector<png_byte> pixels(static_cast<size_t>(width) * height * 3);
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    rows[y] = &pixels[static_cast<size_t>(y) * width * 3];
+    for (int x = 0; x < width; ++x) {
+      uint32_t p = screen.At(x / kScale, y / kScale);
+      rows[y][x * 3] = static_cast<png_byte>(p >> 16);
+      rows[y][x * 3 + 1] = static_cast<png_byte>(p >> 8);
+      rows[y][x * 3 + 2] = static_cast<png_byte>(p);
+    }
+  }
+  std::string path = std::string(dir) + "/" + name + ".png";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return;
+  bool ok = WriteRows(file, width, height, rows.data());
+  std::fclose(file);
+  if (!ok) std::remove(path.c_str());
+}
+
+void PaintHeader(HWND header, const wchar_t* title) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(header, &ps);
+  RECT client;
+  GetClientRect(header, &client);
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  FillRect(dc, &client, white);
+  DeleteObject(white);
+  LOGFONTW lf{};
+  lf.lfHeight = 13;
+  lf.lfWeight = FW_BOLD;
+  lf.lfPitchAndFamily = FF_MODERN | VARIABLE_PITCH;
+  wcscpy(lf.lfFaceName, L"Tahoma");
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  RECT text{8, 0, client.right - 8, client.bottom};
+  SetTextColor(dc, RGB(0, 0, 128));
+  DrawTextW(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER);
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  POINT rule[2] = {{0, client.bottom - 1}, {client.right, client.bottom - 1}};
+  Polyline(dc, rule, 2);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  EndPaint(header, &ps);
+}
+
+bool Ink(uint32_t pixel) { return pixel != 0xFFFFFF; }
+
+}  // namespace dialog_test
