@@ -124,7 +124,11 @@ void SelectPage(HWND sheet, int index) {
   if (s->current >= 0) {
     Page& old = s->pages[static_cast<size_t>(s->current)];
     Notify(old, sheet, PSN_KILLACTIVE, 0);
-    if (old.window != nullptr) ShowWindow(old.window, SW_HIDE);
+    if (Window* page = User().windows.Find(old.window)) {
+      // The focus does not stay behind on a page out of view.
+      if (FocusWithin(*page) != nullptr) SetFocus(sheet);
+      ShowWindow(old.window, SW_HIDE);
+    }
   }
   s = SheetOf(sheet);
   if (s == nullptr) return;

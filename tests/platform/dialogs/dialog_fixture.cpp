@@ -13,6 +13,9 @@
 
 namespace dialog_test {
 
+// The message that carries an action of Do to the main window.
+constexpr UINT kDoMessage = WM_USER + 1;
+
 TemplateBuilder::TemplateBuilder(DWORD style, int cx, int cy, std::optional<int> pointSize,
                                  const std::u16string& title) {
   if (pointSize) style |= DS_SETFONT;
@@ -54,6 +57,7 @@ void TemplateBuilder::Align() {
 void TemplateBuilder::Item(DWORD style, int x, int y, int cx, int cy, int id,
                            const std::u16string& cls) {
   Align();
+  lastStyle_ = bytes_.size();
   U32(WS_CHILD | WS_VISIBLE | style);
   U32(0);
   for (int v : {x, y, cx, cy}) U16(static_cast<unsigned>(v));
@@ -79,6 +83,11 @@ TemplateBuilder& TemplateBuilder::ImageControl(const std::u16string& cls, uint16
   return *this;
 }
 
+TemplateBuilder& TemplateBuilder::Hidden() {
+  bytes_[lastStyle_ + 3] &= static_cast<uint8_t>(~(WS_VISIBLE >> 24));
+  return *this;
+}
+
 LPCDLGTEMPLATEW TemplateBuilder::Get() {
   aligned_.assign((bytes_.size() + 3) / 4, 0);
   std::memcpy(aligned_.data(), bytes_.data(), bytes_.size());
@@ -100,6 +109,11 @@ DialogTest::~DialogTest() {
 LRESULT CALLBACK DialogTest::MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   current->events.push_back({hwnd, message, wParam, lParam});
   if (message == WM_DESTROY) PostQuitMessage(0);
+  if (message == kDoMessage && current->pending) {
+    auto action = std::move(current->pending);
+    current->pending = nullptr;
+    action();
+  }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -111,6 +125,7 @@ INT_PTR CALLBACK DialogTest::RecordingProc(HWND hwnd, UINT message, WPARAM wPara
 }
 
 void DialogTest::Run(std::function<int(HWND main)> body) {
+  program_.reset();  // one device at a time
   program_ = std::make_unique<ce::HeadlessProgram>(
       [this, body] {
         WNDCLASSW wc{};
@@ -125,6 +140,19 @@ void DialogTest::Run(std::function<int(HWND main)> body) {
       [this](ce::Device&, ce::HeadlessBackend&) {
         instance_ = ce::resource::RegisterProgramModule();
       });
+}
+
+int DialogTest::MessageLoop() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0)) DispatchMessageW(&msg);
+  return static_cast<int>(msg.wParam);
+}
+
+void DialogTest::Do(std::function<void()> action) {
+  pending = std::move(action);
+  // Only the queue is touched from here; the program takes the message when it runs next.
+  PostMessageW(main_, kDoMessage, 0, 0);
+  program_->FocusGained();
 }
 
 void DialogTest::TapOk() { Tap(CentreOf(ce::shell::NavBar::OkButton())); }

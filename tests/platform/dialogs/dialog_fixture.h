@@ -32,6 +32,8 @@ class TemplateBuilder {
                            DWORD style, int x, int y, int cx, int cy);
   TemplateBuilder& ImageControl(const std::u16string& cls, uint16_t ordinal, int id, DWORD style,
                                 int x, int y, int cx, int cy);
+  // Controls are WS_CHILD | WS_VISIBLE and their style; this takes WS_VISIBLE off the last one.
+  TemplateBuilder& Hidden();
   LPCDLGTEMPLATEW Get();
 
  private:
@@ -42,6 +44,7 @@ class TemplateBuilder {
   void Item(DWORD style, int x, int y, int cx, int cy, int id, const std::u16string& cls);
 
   std::vector<uint8_t> bytes_;
+  size_t lastStyle_ = 0;
   std::vector<uint32_t> aligned_;
 };
 
@@ -73,6 +76,9 @@ class DialogTest : public ::testing::Test {
   void Tap(int x, int y) { program_->Tap(x, y); }
   void Key(int vk) { program_->Key(vk); }
   void TapOk();  // the navigation bar's "ok"
+  // Runs `action` on the program's thread, as the program's own code, and lets the program go
+  // on until it waits again.
+  void Do(std::function<void()> action);
   // The centre of a window on the screen.
   POINT CentreOf(HWND hwnd) const;
   POINT CentreOf(const RECT& r) const { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -91,7 +97,11 @@ class DialogTest : public ::testing::Test {
   static INT_PTR CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+  // A message loop for the program's body, until the quit message; returns its code.
+  static int MessageLoop();
+
   std::vector<Event> events;
+  std::function<void()> pending;
   std::function<std::optional<INT_PTR>(HWND, UINT, WPARAM, LPARAM)> answer;
   static inline DialogTest* current = nullptr;
 
