@@ -175,13 +175,15 @@ RECT ListPlace(const Window& combo, const ComboState& s, int& rows) {
   int above = o.y - kScreenTop;
   auto fits = [&](int room) { return std::max(1, std::min(rows, (room - 2) / item)); };
   int height = rows * item + 2;
-  if (height <= below || below >= above) {
-    rows = fits(below);
-    return RECT{o.x, o.y + combo.Height(), o.x + combo.Width(),
-                o.y + combo.Height() + rows * item + 2};
+  // The list's frame lies over the field's edge, so that one line parts them.
+  if (height <= below + 1 || below >= above) {
+    rows = fits(below + 1);
+    int top = o.y + combo.Height() - 1;
+    return RECT{o.x, top, o.x + combo.Width(), top + rows * item + 2};
   }
-  rows = fits(above);
-  return RECT{o.x, o.y - (rows * item + 2), o.x + combo.Width(), o.y};
+  rows = fits(above + 1);
+  int bottom = o.y + 1;
+  return RECT{o.x, bottom - (rows * item + 2), o.x + combo.Width(), bottom};
 }
 
 HWND OpenList(Window& combo, ComboState& s) {

@@ -22,6 +22,8 @@ DWORD workingSize = 0;
 HWND headers[3], soundBox, slider, preview, stopwatch, countDown, limits, description;
 std::vector<std::pair<int, UINT>> callbacks;  // page callbacks: page index, message
 std::vector<std::pair<int, UINT>> notified;   // page index, notification code
+int sheetVersion = COMCTL32_VERSION;          // the sheet callback's answer to PSCB_GETVERSION
+int declined = -1;                            // the page whose callback declines it
 
 void MoveHeader(HWND page, int index) {
   headers[index] = GetDlgItem(page, 1000);
@@ -159,12 +161,12 @@ INT_PTR CALLBACK TimerProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 int CALLBACK SheetCallback(HWND, UINT message, LPARAM) {
-  return message == PSCB_GETVERSION ? COMCTL32_VERSION : 0;
+  return message == PSCB_GETVERSION ? sheetVersion : 0;
 }
 
 UINT CALLBACK PageCallback(HWND, UINT message, PROPSHEETPAGEW* page) {
   callbacks.push_back({static_cast<int>(page->lParam), message});
-  return message == PSPCB_CREATE ? 1 : 0;
+  return message == PSPCB_CREATE && page->lParam != declined ? 1 : 0;
 }
 
 INT_PTR ShowOptions(HINSTANCE instance, HWND parent, UINT start = 0) {
@@ -200,6 +202,8 @@ class OptionsSheet : public DialogTest {
     values = Values{};
     callbacks.clear();
     notified.clear();
+    sheetVersion = COMCTL32_VERSION;
+    declined = -1;
   }
   void Open(UINT start = 0) {
     Run([this, start](HWND main) { return static_cast<int>(ShowOptions(Instance(), main, start)); });
@@ -207,30 +211,205 @@ class OptionsSheet : public DialogTest {
     ASSERT_NE(sheet, nullptr);
   }
   void TapTab(int index) { Tap(CentreOf(*ce::user::SheetTab(sheet, index))); }
+  HWND Page(int index) const { return ce::user::SheetPage(sheet, index); }
+  std::vector<std::pair<int, UINT>> Notified(UINT code) const {
+    std::vector<std::pair<int, UINT>> out;
+    for (auto n : notified)
+      if (n.second == code) out.push_back(n);
+    return out;
+  }
 
   HWND sheet = nullptr;
 };
 
-TEST_F(OptionsSheet, Screens) {
-  values.mode = 1;
+using Notes = std::vector<std::pair<int, UINT>>;
+
+TEST_F(OptionsSheet, FillsTheScreenWithItsCaptionOkAndTheTabsAlongTheBottom) {
   Open();
   Shot("sheet_general");
-  Tap(CentreOf(soundBox));
-  Shot("sheet_general_tapped");
-  TapTab(1);
-  Shot("sheet_maze_size");
+  RECT r = ScreenRect(sheet);
+  EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{0, 26, 240, 320}));
+  wchar_t caption[16];
+  GetWindowTextW(sheet, caption, 16);
+  EXPECT_STREQ(caption, L"Zorvat");
+  EXPECT_EQ(Active(), sheet);
+  EXPECT_TRUE(Find(sheet)->doneButton);
+  EXPECT_FALSE(Find(Main())->enabled);
+  EXPECT_EQ(LOWORD(EventsOf(Main(), WM_ACTIVATE).back().wParam), WA_INACTIVE);
+  // The tabs side by side along the bottom, the page filling the rest.
+  RECT first = *ce::user::SheetTab(sheet, 0), second = *ce::user::SheetTab(sheet, 1);
+  EXPECT_EQ(first.bottom, 320);
+  EXPECT_EQ(second.left, first.right - 1);
+  RECT page = ScreenRect(Page(0));
+  EXPECT_EQ((std::vector<LONG>{page.left, page.top, page.right}), (std::vector<LONG>{0, 26, 240}));
+  EXPECT_EQ(page.bottom, first.top);
+  // The page's header strip, as the page moved and painted it, with its rule on row 23.
+  EXPECT_EQ(Pixel(120, 26 + 23), 0x000000u);
+  EXPECT_EQ(Pixel(120, 26 + 24), 0xFFFFFFu);
+
+  TapOk();
+  ASSERT_TRUE(Program().Finished());
+  EXPECT_TRUE(Find(Main())->enabled);
+  EXPECT_EQ(Active(), Main());
+}
+
+TEST_F(OptionsSheet, AnOlderSheetHasItsTabsAlongTheTop) {
+  sheetVersion = 0;
+  Open();
+  RECT tab = *ce::user::SheetTab(sheet, 0);
+  EXPECT_EQ(tab.top, 26);
+  EXPECT_EQ(ScreenRect(Page(0)).top, tab.bottom);
+  EXPECT_EQ(ScreenRect(Page(0)).bottom, 320);
+}
+
+TEST_F(OptionsSheet, PagesAreMadeWhenFirstShownStartingWithTheStartPage) {
+  Open();
+  EXPECT_EQ(callbacks, (Notes{{0, PSPCB_CREATE}}));
+  EXPECT_EQ(Page(1), nullptr);
+  EXPECT_EQ(Page(2), nullptr);
   TapTab(2);
   Shot("sheet_timer");
+  EXPECT_EQ(callbacks, (Notes{{0, PSPCB_CREATE}, {2, PSPCB_CREATE}}));
+  EXPECT_EQ(ce::user::SheetCurrentPage(sheet), 2);
+  EXPECT_FALSE(Find(Page(0))->visible);
+  EXPECT_TRUE(Find(Page(2))->visible);
+  HWND general = Page(0);
+  TapTab(0);
+  EXPECT_EQ(Page(0), general);  // made once
+  EXPECT_EQ(callbacks.size(), 2u);
+  EXPECT_EQ(notified, (Notes{{0, PSN_SETACTIVE}, {0, PSN_KILLACTIVE}, {2, PSN_SETACTIVE},
+                             {2, PSN_KILLACTIVE}, {0, PSN_SETACTIVE}}));
+  TapOk();
+  // Every page is released when the sheet is done, made or not.
+  EXPECT_EQ(Notes(callbacks.begin() + 2, callbacks.end()),
+            (Notes{{0, PSPCB_RELEASE}, {1, PSPCB_RELEASE}, {2, PSPCB_RELEASE}}));
+}
+
+TEST_F(OptionsSheet, TheStartPageComesFirst) {
+  Open(2);
+  EXPECT_EQ(callbacks, (Notes{{2, PSPCB_CREATE}}));
+  EXPECT_EQ(ce::user::SheetCurrentPage(sheet), 2);
+}
+
+TEST_F(OptionsSheet, OkAppliesEveryPageMadeAndNoOther) {
+  Open();
+  Tap(CentreOf(soundBox));  // sound off
+  TapTab(2);
+  Tap(CentreOf(countDown));
+  EXPECT_TRUE(Find(limits)->enabled);
   Tap(CentreOf(limits));
   Shot("sheet_timer_list");
   Tap(CentreOf(*ce::user::ComboListItem(limits, 4)));
   Shot("sheet_timer_chosen");
-  Tap(CentreOf(stopwatch));
-  Shot("sheet_timer_stopwatch");
-  Key(VK_TAB);
-  Shot("sheet_timer_tab");
+  notified.clear();
   TapOk();
-  EXPECT_TRUE(Program().Finished());
+  ASSERT_TRUE(Program().Finished());
+  EXPECT_EQ(Program().ExitCode(), 1);
+  EXPECT_EQ(notified, (Notes{{2, PSN_KILLACTIVE}, {0, PSN_APPLY}, {2, PSN_APPLY}}));
+  EXPECT_EQ(values.sound, 0u);
+  EXPECT_EQ(values.size, 15u);  // the page never shown stored nothing
+  EXPECT_EQ(values.mode, 1u);
+  EXPECT_EQ(values.limit, 4u);
+}
+
+TEST_F(OptionsSheet, CancelOrClosingAppliesNothing) {
+  for (bool escape : {true, false}) {
+    SCOPED_TRACE(escape);
+    values = Values{};
+    notified.clear();
+    Open();
+    TapTab(1);
+    Shot("sheet_maze_size");
+    RECT bar = ScreenRect(slider);
+    Program().Press(bar.right - 8, bar.top + 12);  // pages up to the end while held
+    Program().Advance(2000);
+    Program().Release(bar.right - 8, bar.top + 12);
+    EXPECT_EQ(workingSize, 25u);
+    if (escape) {
+      Key(VK_ESCAPE);
+    } else {
+      Program().Close();  // the system closes the program, and the sheet with its window
+    }
+    ASSERT_TRUE(Program().Finished());
+    EXPECT_EQ(Program().ExitCode(), 0);
+    EXPECT_TRUE(Notified(PSN_APPLY).empty());
+    EXPECT_EQ(values.size, 15u);
+    if (escape) {
+      EXPECT_EQ(Notified(PSN_RESET), (Notes{{0, PSN_RESET}, {1, PSN_RESET}}));
+    }
+  }
+}
+
+TEST_F(OptionsSheet, APageItsCallbackDeclinesIsNotMadeAndLosesItsTab) {
+  declined = 1;
+  Open();
+  RECT general = *ce::user::SheetTab(sheet, 0);
+  TapTab(1);
+  EXPECT_EQ(Page(1), nullptr);
+  EXPECT_EQ(ce::user::SheetCurrentPage(sheet), 0);
+  EXPECT_FALSE(ce::user::SheetTab(sheet, 1).has_value());
+  EXPECT_EQ(ce::user::SheetTab(sheet, 2)->left, general.right - 1);
+  TapTab(2);
+  EXPECT_EQ(ce::user::SheetCurrentPage(sheet), 2);
+}
+
+TEST_F(OptionsSheet, TabMovesTheFocusOnThePageShownAndEnterIsOk) {
+  values.mode = 1;
+  Open(2);
+  for (HWND expected : {countDown, limits, countDown}) {
+    Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), expected);
+  }
+  Tap(CentreOf(stopwatch));
+  Key(VK_TAB);  // the list is disabled now: the checked button is the only tab stop
+  EXPECT_EQ(GetFocus(), stopwatch);
+  Shot("sheet_timer_focus");
+  TapTab(0);
+  EXPECT_NE(GetFocus(), stopwatch);  // the focus left the hidden page
+  Key(VK_RETURN);
+  ASSERT_TRUE(Program().Finished());
+  EXPECT_EQ(Program().ExitCode(), 1);
+  EXPECT_EQ(values.mode, 0u);
+}
+
+TEST_F(OptionsSheet, OpeningAndClosingManyTimesLeavesNoGraphicsObjects) {
+  constexpr int kTimes = 5;
+  int before = -1, after = -1;
+  Run([&](HWND main) {
+    before = ce::gdi::LiveObjectCount();
+    for (int i = 0; i < kTimes; ++i) ShowOptions(Instance(), main);
+    after = ce::gdi::LiveObjectCount();
+    return 0;
+  });
+  for (int i = 0; i < kTimes; ++i) {
+    sheet = ce::user::OpenPropertySheet();
+    TapTab(1);
+    TapTab(2);
+    Tap(CentreOf(limits));
+    Tap(CentreOf(limits));
+    TapOk();
+  }
+  ASSERT_TRUE(Program().Finished());
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(OptionsSheet, BadHeadersAreRefused) {
+  Run([&](HWND main) {
+    PROPSHEETHEADERW header{};
+    header.dwFlags = PSH_PROPSHEETPAGE;
+    header.hwndParent = main;
+    int refused = PropertySheetW(nullptr) == -1;
+    refused += PropertySheetW(&header) == -1;  // no pages
+    PROPSHEETPAGEW page{};
+    page.hInstance = Instance();
+    page.pszTemplate = MAKEINTRESOURCEW(999);  // no such template
+    header.nPages = 1;
+    header.ppsp = &page;
+    refused += PropertySheetW(&header) == -1;
+    return refused;
+  });
+  EXPECT_EQ(Program().ExitCode(), 3);
+  EXPECT_TRUE(Find(Main())->enabled);
 }
 
 }  // namespace
