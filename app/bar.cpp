@@ -4,6 +4,8 @@
 #include "app/app.h"
 #include "maze/navigation.h"
 #include "resources/resource.h"
+#include "settings/about.h"
+#include "settings/options.h"
 #include "title/sprite.h"
 
 int BarState = 0;
@@ -140,19 +142,24 @@ static int StartGame(void) {
   return 1;
 }
 
-// The Options sheet and the About dialog pause the game while they are open and hide the
-// buttons; the screens themselves are not part of the program yet.
 static int ShowOptions(void) {
   SetBarState(BAR_NONE);
   paused = 1;
+  ShowOptionsSheet(mainWindow);
   paused = 0;
   SetBarState(BAR_TITLE);
   return 1;
 }
 
 static int ShowAbout(void) {
+  HRSRC found;
+  HGLOBAL loaded;
+
   SetBarState(BAR_NONE);
   paused = 1;
+  found = FindResourceW(appInstance, MAKEINTRESOURCEW(IDD_ABOUT), RT_DIALOG);
+  loaded = LoadResource(appInstance, found);
+  DialogBoxIndirectParamW(appInstance, (LPCDLGTEMPLATEW)loaded, mainWindow, AboutDlgProc, 0);
   paused = 0;
   SetBarState(BAR_TITLE);
   return 1;

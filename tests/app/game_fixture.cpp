@@ -44,6 +44,7 @@ GameTest::~GameTest() {
 }
 
 void GameTest::Start(std::optional<std::string> hive, StartOptions options) {
+  program_.reset();  // a program started before ends with its device
   if (hive) std::ofstream(HivePath()) << *hive;
   program_ = std::make_unique<ce::HeadlessProgram>(
       [] {
@@ -111,3 +112,12 @@ std::vector<HWND> GameTest::TopLevelWindows() const {
     if (!w->topmost) out.push_back(w->handle);
   return out;
 }
+
+RECT GameTest::ScreenRect(HWND hwnd) const {
+  ce::user::Window* w = ce::user::User().windows.Find(hwnd);
+  if (w == nullptr) return RECT{0, 0, 0, 0};
+  POINT o = w->ScreenOrigin();
+  return RECT{o.x, o.y, o.x + w->Width(), o.y + w->Height()};
+}
+
+void GameTest::TapWindow(HWND hwnd) { TapRect(ScreenRect(hwnd)); }

@@ -63,6 +63,10 @@ class GameTest : public ::testing::Test {
 
   // Window queries.
   std::vector<HWND> TopLevelWindows() const;
+  // Where a window lies on the screen, and a tap on its middle.
+  RECT ScreenRect(HWND hwnd) const;
+  void TapWindow(HWND hwnd);
+  void TapRect(const RECT& r) { Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
  private:
   std::filesystem::path dir_;

@@ -56,11 +56,18 @@ TEST_F(Desktop, TheTitleScreenAppearsTakesTheStylusAndClosingSavesTheSettings) {
   EXPECT_TRUE(Shows(title, IDB_OPTIONS_BUTTON, 0, 320 - 26 + 3));
   EXPECT_TRUE(Shows(title, IDB_ABOUT_BUTTON, 69, 320 - 26 + 3));
 
-  // About and back: the title screen with its buttons again.
+  // About: its screen covers the title until the navigation bar's "ok".
   session_.Click(100, 320 - 13);
+  EXPECT_FALSE(Shows(session_.Capture(), IDB_LOGO, 6, 26 + 8));
+  session_.Click(225, 13);
   ce::gdi::Surface after = session_.Capture();
   EXPECT_TRUE(Shows(after, IDB_LOGO, 6, 26 + 8));
   EXPECT_TRUE(Shows(after, IDB_ABOUT_BUTTON, 69, 320 - 26 + 3));
+  // Options likewise.
+  session_.Click(30, 320 - 13);
+  EXPECT_FALSE(Shows(session_.Capture(), IDB_LOGO, 6, 26 + 8));
+  session_.Click(225, 13);
+  EXPECT_TRUE(Shows(session_.Capture(), IDB_LOGO, 6, 26 + 8));
 
   std::optional<int> status = session_.CloseAndWait();
   ASSERT_TRUE(status.has_value());
