@@ -304,7 +304,7 @@ typedef struct tagNMHDR {
   HWND hwndFrom;
   UINT_PTR idFrom;
   UINT code;
-} NMHDR;
+} NMHDR, *LPNMHDR;
 
 // ---- Standard controls ----
 
