@@ -5,6 +5,7 @@
 #include <ctime>
 #include <cstdlib>
 
+#include "device/faults.h"
 #include "device/peers/peers.h"
 #include "gdi/gdi_state.h"
 #include "shell/shell.h"
@@ -26,6 +27,7 @@ Device::Device(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) 
   }
   // The subsystems take handles from the device as they start, so it is current first.
   current = this;
+  faults_ = std::make_unique<Faults>(Faults::FromEnvironment());
   gdi_ = std::make_unique<gdi::GdiState>();
   user_ = std::make_unique<user::UserState>();
   crt_ = std::make_unique<runtime::Crt>();

@@ -26,6 +26,7 @@ class Registry;
 }
 
 class Peers;
+class Faults;
 namespace shell {
 class Shell;
 }
@@ -56,6 +57,8 @@ class Device {
   // Starts answering other devices and asking them for windows.
   bool ListenToPeers();
   registry::Registry& Registry() { return *registry_; }
+  // The platform calls that tests make fail (see device/faults.h).
+  Faults& GetFaults() { return *faults_; }
 
   // A fresh handle value, unique among every kind of handle for the device's life, so that
   // a handle of one kind passed where another is expected is refused.
@@ -70,6 +73,7 @@ class Device {
   std::unique_ptr<registry::Registry> registry_;
   std::unique_ptr<shell::Shell> shell_;
   std::unique_ptr<Peers> peers_;
+  std::unique_ptr<Faults> faults_;
   uintptr_t nextHandle_ = 0x10000;
 };
 

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "device/device.h"
+#include "device/faults.h"
 #include "registry/registry.h"
 
 namespace {
@@ -15,6 +16,7 @@ std::wstring_view Name(LPCWSTR name) { return name == nullptr ? std::wstring_vie
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM /*access*/, PHKEY result) {
   // The access mask is not checked: every handle may read and write.
   if (options != 0) return ERROR_INVALID_PARAMETER;
+  if (ce::InjectedFault(ce::FaultSite::OpenKey, subKey)) return ERROR_ACCESS_DENIED;
   return Registry().Open(key, Name(subKey), result);
 }
 
@@ -23,6 +25,7 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR /*keyClass
                      PHKEY result, LPDWORD disposition) {
   // Every key is non-volatile; classes and security attributes are not kept.
   if (reserved != 0 || options != REG_OPTION_NON_VOLATILE) return ERROR_INVALID_PARAMETER;
+  if (ce::InjectedFault(ce::FaultSite::OpenKey, subKey)) return ERROR_ACCESS_DENIED;
   return Registry().Create(key, Name(subKey), result, disposition);
 }
 
@@ -35,6 +38,7 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD typ
 LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD dataSize) {
   if (reserved != 0) return ERROR_INVALID_PARAMETER;
+  if (ce::InjectedFault(ce::FaultSite::SetValue, valueName)) return ERROR_ACCESS_DENIED;
   return Registry().Set(key, Name(valueName), type, data, dataSize);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "device/device.h"
+#include "device/faults.h"
 #include "gdi/gdi_state.h"
 #include "resource/dib.h"
 #include "resource/module_table.h"
@@ -67,6 +68,7 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
   const ce::resource::Module* module = device.Modules().Find(instance);
   auto resourceName = ResourceName::FromPointer(name);
   if (module == nullptr || !resourceName) return nullptr;
+  if (ce::InjectedFault(ce::FaultSite::LoadBitmap, name)) return nullptr;
   const ce::resource::Resource* resource = module->Find(ce::resource::kTypeBitmap, *resourceName);
   if (resource == nullptr) return nullptr;
   auto image = ce::resource::DecodeBitmap(resource->data);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "device/device.h"
+#include "device/faults.h"
 #include "resource/module_table.h"
 #include "sound/mixer.h"
 #include "sound/pcm.h"
@@ -35,6 +36,7 @@ BOOL PlaySoundW(LPCWSTR sound, HINSTANCE module, DWORD flags) {
   auto pcm = ce::sound::ReadWave(
       std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   if (!pcm) return FALSE;
+  if (ce::InjectedFault(ce::FaultSite::Audio, nullptr)) return FALSE;
   return device.GetBackend().Play(std::make_shared<const ce::sound::Pcm>(std::move(*pcm)),
                                   ce::sound::Voice::Sound, Describe(*name))
              ? TRUE
@@ -42,6 +44,7 @@ BOOL PlaySoundW(LPCWSTR sound, HINSTANCE module, DWORD flags) {
 }
 
 BOOL MessageBeep(UINT type) {
+  if (ce::InjectedFault(ce::FaultSite::Audio, nullptr)) return FALSE;
   return ce::Device::Current().GetBackend().Play(ce::sound::SystemSound(type),
                                                  ce::sound::Voice::Beep,
                                                  "beep " + std::to_string(type))

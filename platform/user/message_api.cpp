@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "device/device.h"
+#include "device/faults.h"
 #include "shell/shell.h"
 #include "user/messaging.h"
 
@@ -90,6 +91,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   if (hwnd != nullptr && User().windows.Find(hwnd) == nullptr) return 0;
+  if (hwnd != nullptr &&
+      ce::InjectedFault(ce::FaultSite::SetTimer, User().windows.Find(hwnd)->className))
+    return 0;
   return User().timers.Set(hwnd, id, elapse, proc,
                            ce::Device::Current().GetBackend().Milliseconds());
 }

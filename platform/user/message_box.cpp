@@ -160,6 +160,7 @@ int RunMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     MakeButton(box, IDOK, L"OK", (kWidth - kButtonWidth) / 2, buttonY, true);
   }
 
+  HeldQuit heldQuit(User().queue);
   // Modal: the owner takes no input while the box is open; Enter is OK, Escape its Cancel.
   bool ended = RunModal(box, ownerTop, [live] { return live->done; });
   int result = ended ? live->result : 0;

@@ -40,4 +40,21 @@ class MessageQueue {
   int exitCode_ = 0;
 };
 
+// Takes a quit message that is waiting out of the queue for the object's life and puts it back
+// at the end, unless a newer one came meanwhile: a message box opened after the program asked
+// to end still waits for its answer, so that the program can say why it ends.
+class HeldQuit {
+ public:
+  explicit HeldQuit(MessageQueue& queue) : queue_(queue), quit_(queue.TakeQuit()) {}
+  ~HeldQuit() {
+    if (quit_ && !queue_.QuitPending()) queue_.PostQuit(static_cast<int>(quit_->wParam));
+  }
+  HeldQuit(const HeldQuit&) = delete;
+  HeldQuit& operator=(const HeldQuit&) = delete;
+
+ private:
+  MessageQueue& queue_;
+  std::optional<MSG> quit_;
+};
+
 }  // namespace ce::user

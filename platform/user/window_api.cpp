@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "device/device.h"
+#include "device/faults.h"
 #include "device/peers/peers.h"
 #include "user/messaging.h"
 
@@ -19,6 +20,7 @@ constexpr RECT kDefaultTopLevel{0, 26, ce::kScreenWidth, ce::kScreenHeight};
 
 ATOM RegisterClassW(const WNDCLASSW* wndClass) {
   if (wndClass == nullptr) return 0;
+  if (ce::InjectedFault(ce::FaultSite::RegisterClass, wndClass->lpszClassName)) return 0;
   return Windows().RegisterClass(*wndClass);
 }
 
@@ -32,6 +34,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   Window* parentWindow = parent != nullptr ? Windows().Find(parent) : nullptr;
   if (parent != nullptr && parentWindow == nullptr) return nullptr;
   if (child && parentWindow == nullptr) return nullptr;
+  if (ce::InjectedFault(ce::FaultSite::CreateWindow, className,
+                        child ? std::optional(static_cast<long>(reinterpret_cast<INT_PTR>(menu)))
+                              : std::nullopt))
+    return nullptr;
 
   ce::user::WindowSpec spec;
   spec.className = cls->name;
