@@ -106,7 +106,6 @@ HWND CreateDialogWindow(const DialogSpec& spec) {
   const resource::DialogTemplate& t = *spec.dialogTemplate;
   auto state = std::make_unique<DialogState>();
   state->proc = spec.proc;
-  state->modal = spec.modal;
   ChooseFont(*state, t);
   DialogUnits units(state->face);
   HFONT font = state->font;
@@ -128,10 +127,7 @@ HWND CreateDialogWindow(const DialogSpec& spec) {
                               place.left, place.top, place.right - place.left,
                               place.bottom - place.top, spec.parent, nullptr, spec.instance,
                               &params);
-  if (hwnd == nullptr) {
-    // The state was not taken over: the font goes with it.
-    return nullptr;
-  }
+  if (hwnd == nullptr) return nullptr;  // the state, not taken over, goes with its font
   std::shared_ptr<Window> hold = User().windows.Hold(hwnd);
   if (!MakeControls(*hold, t, units, font)) {
     DestroyWindow(hwnd);

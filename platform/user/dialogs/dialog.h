@@ -36,8 +36,7 @@ class DialogState final : public ControlState {
   DLGPROC proc = nullptr;
   HFONT font = nullptr;  // the template's font, made for the dialog and deleted with it
   text::Font face = text::Font::System();
-  bool modal = false;
-  bool ended = false;
+  bool ended = false;  // EndDialog was called
   INT_PTR result = 0;
   HWND savedFocus = nullptr;  // the control that had the focus when the dialog went inactive
 };
@@ -57,7 +56,7 @@ struct DialogSpec {
   LPARAM param = 0;       // WM_INITDIALOG's lParam
   DWORD style = 0;        // the template's, or what the caller makes of it
   std::optional<RECT> place;  // in pixels, instead of the template's position and size
-  bool modal = false;
+  bool modal = false;         // shown by the modal loop, not by WS_VISIBLE
 };
 
 // Makes a dialog, hidden, with its font and its controls, and runs its WM_INITDIALOG; shows it

@@ -1,7 +1,5 @@
 #include "dialog_fixture.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,49 +180,9 @@ std::vector<Event> DialogTest::EventsOf(HWND hwnd, UINT message) const {
   return out;
 }
 
-// libpng reports errors by a long jump; nothing with a destructor lives in this function.
-static bool WriteRows(FILE* file, int width, int height, png_bytep* rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
 void DialogTest::Shot(const std::string& name) const {
-  const char* dir = std::getenv("ZORVAT_SHOTS");
-  if (dir == nullptr) return;
-  const ce::gdi::Surface& screen = program_->Screen();
-  constexpr int kScale = 2;
-  int width = screen.width * kScale, height = screen.height * kScale;
-  std::vector<png_byte> pixels(static_cast<size_t>(width) * height * 3);
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    rows[y] = &pixels[static_cast<size_t>(y) * width * 3];
-    for (int x = 0; x < width; ++x) {
-      uint32_t p = screen.At(x / kScale, y / kScale);
-      rows[y][x * 3] = static_cast<png_byte>(p >> 16);
-      rows[y][x * 3 + 1] = static_cast<png_byte>(p >> 8);
-      rows[y][x * 3 + 2] = static_cast<png_byte>(p);
-    }
-  }
-  std::string path = std::string(dir) + "/" + name + ".png";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return;
-  bool ok = WriteRows(file, width, height, rows.data());
-  std::fclose(file);
-  if (!ok) std::remove(path.c_str());
+  if (const char* dir = std::getenv("ZORVAT_SHOTS"))
+    program_->Backend().SaveFrame(std::string(dir) + "/" + name + ".png", 2);
 }
 
 void PaintHeader(HWND header, const wchar_t* title) {
