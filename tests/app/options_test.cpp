@@ -62,12 +62,15 @@ class Dialogs : public GameTest {
 TEST_F(Dialogs, AboutFillsTheScreenPausesAndItsOkGoesBack) {
   Start();
   size_t objects = ce::gdi::LiveObjectCount();
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 100; ++i) {
     Tap(100, kBarTop + 13);
-    EXPECT_EQ(BarState, BAR_NONE);
-    EXPECT_EQ(paused, 1);
-    EXPECT_TRUE(HeaderShown());
-    EXPECT_FALSE(TitleButtonsShown());
+    ASSERT_EQ(BarState, BAR_NONE);
+    ASSERT_EQ(paused, 1);
+    ASSERT_TRUE(HeaderShown());
+    ASSERT_FALSE(TitleButtonsShown());
+    // Any command but OK leaves it open.
+    Program().Key(VK_ESCAPE);
+    ASSERT_EQ(BarState, BAR_NONE);
     TapOk();
     EXPECT_EQ(BarState, BAR_TITLE);
     EXPECT_EQ(paused, 0);
@@ -89,6 +92,16 @@ TEST_F(Dialogs, OptionsOpensOnGeneralWithTheHeaderAndPausesTheTitle) {
   EXPECT_EQ(ce::user::OpenPropertySheet(), nullptr);
   EXPECT_EQ(BarState, BAR_TITLE);
   EXPECT_EQ(paused, 0);
+}
+
+TEST_F(Dialogs, OkAtOnceStoresOnlyTheGeneralPage) {
+  Start(HiveWith("dword:00000001", "dword:00000011", "dword:00000001", "dword:00000004"));
+  OpenOptions();
+  TapOk();
+  EXPECT_EQ(settings.EnableSound, 1);
+  EXPECT_EQ(settings.Size, 17);
+  EXPECT_EQ(settings.TimerMode, 1);
+  EXPECT_EQ(settings.TimerLimit, 4);
 }
 
 TEST_F(Dialogs, TheGeneralPageStoresTheCheckBoxOnOk) {

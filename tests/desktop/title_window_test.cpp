@@ -63,9 +63,12 @@ TEST_F(Desktop, TheTitleScreenAppearsTakesTheStylusAndClosingSavesTheSettings) {
   ce::gdi::Surface after = session_.Capture();
   EXPECT_TRUE(Shows(after, IDB_LOGO, 6, 26 + 8));
   EXPECT_TRUE(Shows(after, IDB_ABOUT_BUTTON, 69, 320 - 26 + 3));
-  // Options likewise.
+  // Options: a tab switch changes the page; "ok" goes back.
   session_.Click(30, 320 - 13);
-  EXPECT_FALSE(Shows(session_.Capture(), IDB_LOGO, 6, 26 + 8));
+  ce::gdi::Surface general = session_.Capture();
+  EXPECT_FALSE(Shows(general, IDB_LOGO, 6, 26 + 8));
+  session_.Click(80, 310);  // the Maze Size tab
+  EXPECT_NE(session_.Capture().pixels, general.pixels);
   session_.Click(225, 13);
   EXPECT_TRUE(Shows(session_.Capture(), IDB_LOGO, 6, 26 + 8));
 

@@ -68,8 +68,9 @@ XSession::XSession() {
   if (::pipe(fds) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  // The read end goes first: it may itself be descriptor 3.
   posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "480x640x24", "-nolisten",
                         "tcp", nullptr};
   if (posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
@@ -162,6 +163,15 @@ std::optional<int> XSession::CloseAndWait() {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, window_, False, NoEventMask, &e);
   XFlush(d);
+  return WaitForExit();
+}
+
+std::optional<int> XSession::SignalAndWait(int signal) {
+  ::kill(program_, signal);
+  return WaitForExit();
+}
+
+std::optional<int> XSession::WaitForExit() {
   int status = 0;
   pid_t done = 0;
   WaitUntil([&] { return (done = ::waitpid(program_, &status, WNOHANG)) == program_; }, 10000);

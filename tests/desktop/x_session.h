@@ -31,9 +31,12 @@ class XSession {
   // Asks the window manager's way to close the window, then waits for the program to end;
   // its exit status, or nothing when it did not end.
   std::optional<int> CloseAndWait();
+  // Sends the program a signal, then waits for it to end, as CloseAndWait does.
+  std::optional<int> SignalAndWait(int signal);
 
  private:
   int Run(const std::vector<std::string>& argv);
+  std::optional<int> WaitForExit();
 
   std::string name_;  // ":N"
   pid_t server_ = 0;
