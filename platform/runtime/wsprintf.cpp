@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t kMaxOutput = 1024;
 
-struct Spec {
+struct Conversion {
   bool left = false;      // '-': pad on the right
   bool zero = false;      // '0': pad numbers with zeros
   bool alternate = false; // '#': 0x before a hexadecimal number
@@ -30,15 +30,15 @@ class Output {
   }
   // A converted field, padded to the width: spaces on either side, or zeros after the sign
   // and prefix of a number.
-  void Field(const Spec& spec, const std::wstring& prefix, const std::wstring& body,
+  void Field(const Conversion& conv, const std::wstring& prefix, const std::wstring& body,
              bool numeric) {
     size_t length = prefix.size() + body.size();
-    size_t pad = spec.width > length ? spec.width - length : 0;
-    if (spec.left) {
+    size_t pad = conv.width > length ? conv.width - length : 0;
+    if (conv.left) {
       Put(prefix);
       Put(body);
       Put(std::wstring(pad, L' '));
-    } else if (spec.zero && numeric && spec.precision < 0) {
+    } else if (conv.zero && numeric && conv.precision < 0) {
       Put(prefix);
       Put(std::wstring(pad, L'0'));
       Put(body);
@@ -72,9 +72,9 @@ std::wstring Digits(uint32_t value, unsigned base, bool upper, int precision) {
 }
 
 // The argument of an integer conversion, as the 32-bit value the platform's runtime reads.
-uint32_t IntegerArgument(va_list& args, const Spec& spec, bool isSigned) {
+uint32_t IntegerArgument(va_list& args, const Conversion& conv, bool isSigned) {
   uint32_t value = static_cast<uint32_t>(va_arg(args, int));
-  if (spec.size == 'h')
+  if (conv.size == 'h')
     value = isSigned ? static_cast<uint32_t>(static_cast<int16_t>(value)) : (value & 0xFFFFu);
   return value;
 }
@@ -92,46 +92,46 @@ int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
       continue;
     }
     const wchar_t* start = p++;
-    Spec spec;
+    Conversion conv;
     for (;; ++p) {
-      if (*p == L'-') spec.left = true;
-      else if (*p == L'0') spec.zero = true;
-      else if (*p == L'#') spec.alternate = true;
+      if (*p == L'-') conv.left = true;
+      else if (*p == L'0') conv.zero = true;
+      else if (*p == L'#') conv.alternate = true;
       else break;
     }
-    while (*p >= L'0' && *p <= L'9') spec.width = spec.width * 10 + static_cast<size_t>(*p++ - L'0');
+    while (*p >= L'0' && *p <= L'9') conv.width = conv.width * 10 + static_cast<size_t>(*p++ - L'0');
     if (*p == L'.') {
-      spec.precision = 0;
-      for (++p; *p >= L'0' && *p <= L'9'; ++p) spec.precision = spec.precision * 10 + (*p - L'0');
+      conv.precision = 0;
+      for (++p; *p >= L'0' && *p <= L'9'; ++p) conv.precision = conv.precision * 10 + (*p - L'0');
     }
-    if (*p == L'h' || *p == L'l') spec.size = static_cast<char>(*p++);
+    if (*p == L'h' || *p == L'l') conv.size = static_cast<char>(*p++);
     switch (*p) {
       case L'd':
       case L'i': {
-        auto value = static_cast<int32_t>(IntegerArgument(args, spec, true));
+        auto value = static_cast<int32_t>(IntegerArgument(args, conv, true));
         uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-        out.Field(spec, value < 0 ? L"-" : L"", Digits(magnitude, 10, false, spec.precision), true);
+        out.Field(conv, value < 0 ? L"-" : L"", Digits(magnitude, 10, false, conv.precision), true);
         break;
       }
       case L'u':
-        out.Field(spec, L"", Digits(IntegerArgument(args, spec, false), 10, false, spec.precision),
+        out.Field(conv, L"", Digits(IntegerArgument(args, conv, false), 10, false, conv.precision),
                   true);
         break;
       case L'x':
       case L'X': {
-        uint32_t value = IntegerArgument(args, spec, false);
+        uint32_t value = IntegerArgument(args, conv, false);
         bool upper = *p == L'X';
-        std::wstring prefix = spec.alternate && value != 0 ? (upper ? L"0X" : L"0x") : L"";
-        out.Field(spec, prefix, Digits(value, 16, upper, spec.precision), true);
+        std::wstring prefix = conv.alternate && value != 0 ? (upper ? L"0X" : L"0x") : L"";
+        out.Field(conv, prefix, Digits(value, 16, upper, conv.precision), true);
         break;
       }
       case L'c':
-        out.Field(spec, L"", std::wstring(1, static_cast<wchar_t>(va_arg(args, int))), false);
+        out.Field(conv, L"", std::wstring(1, static_cast<wchar_t>(va_arg(args, int))), false);
         break;
       case L's':
       case L'S': {
         // %s is a wide string in the wide function, %S a narrow one; hs and ls say so outright.
-        bool narrow = spec.size == 'h' || (*p == L'S' && spec.size != 'l');
+        bool narrow = conv.size == 'h' || (*p == L'S' && conv.size != 'l');
         std::wstring text;
         if (narrow) {
           const char* s = va_arg(args, const char*);
@@ -141,9 +141,9 @@ int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
           const wchar_t* s = va_arg(args, const wchar_t*);
           text = s != nullptr ? s : L"(null)";
         }
-        if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision))
-          text.resize(static_cast<size_t>(spec.precision));
-        out.Field(spec, L"", text, false);
+        if (conv.precision >= 0 && text.size() > static_cast<size_t>(conv.precision))
+          text.resize(static_cast<size_t>(conv.precision));
+        out.Field(conv, L"", text, false);
         break;
       }
       case L'%':
