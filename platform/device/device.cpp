@@ -16,17 +16,13 @@
 
 namespace ce {
 
-namespace {
-Device* current = nullptr;
-}
-
 Device::Device(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
-  if (current != nullptr) {
+  if (current_ != nullptr) {
     std::fputs("ce::Device: a device is already running\n", stderr);
     std::abort();
   }
   // The subsystems take handles from the device as they start, so it is current first.
-  current = this;
+  current_ = this;
   faults_ = std::make_unique<Faults>(Faults::FromEnvironment());
   gdi_ = std::make_unique<gdi::GdiState>();
   user_ = std::make_unique<user::UserState>();
@@ -41,15 +37,12 @@ Device::~Device() {
   shell_.reset();
   user_.reset();
   gdi_.reset();
-  current = nullptr;
+  current_ = nullptr;
 }
 
-Device& Device::Current() {
-  if (current == nullptr) {
-    std::fputs("ce::Device: platform call with no device running\n", stderr);
-    std::abort();
-  }
-  return *current;
+void Device::NoDevice() {
+  std::fputs("ce::Device: platform call with no device running\n", stderr);
+  std::abort();
 }
 
 user::WindowManager& Device::Windows() { return user_->windows; }
@@ -76,6 +69,5 @@ bool Device::ListenToPeers() {
   return true;
 }
 
-bool Device::Running() { return current != nullptr; }
 
 }  // namespace ce

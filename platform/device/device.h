@@ -41,8 +41,12 @@ class Device {
 
   // The running device. Calling a platform function with no device running is a
   // programming error and aborts.
-  static Device& Current();
-  static bool Running();
+  static Device& Current() {
+    if (current_ == nullptr) [[unlikely]]
+      NoDevice();
+    return *current_;
+  }
+  static bool Running() { return current_ != nullptr; }
 
   Backend& GetBackend() { return *backend_; }
   gdi::GdiState& Gdi() { return *gdi_; }
@@ -65,6 +69,11 @@ class Device {
   uintptr_t NewHandle() { return nextHandle_ += 4; }
 
  private:
+  [[noreturn]] static void NoDevice();
+
+  // Every platform call begins by finding the device, so it is one load away.
+  static inline Device* current_ = nullptr;
+
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<gdi::GdiState> gdi_;
   std::unique_ptr<user::UserState> user_;

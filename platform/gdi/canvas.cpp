@@ -1,33 +1,21 @@
 #include "gdi/canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace ce::gdi {
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
-Canvas::Canvas(Surface& surface, POINT origin, RECT clip)
-    : surface_(&surface), origin_(origin), clip_(Intersect(clip, surface.Bounds())) {}
-
-RECT Canvas::Visible(const RECT& rect) const {
-  RECT moved{rect.left + origin_.x, rect.top + origin_.y, rect.right + origin_.x,
-             rect.bottom + origin_.y};
-  return Intersect(moved, clip_);
-}
-
-void Canvas::Fill(const RECT& rect, uint32_t pixel) const {
-  RECT v = Visible(rect);
-  if (IsEmpty(v)) return;
-  for (int y = v.top; y < v.bottom; ++y) {
-    uint32_t* row = surface_->Row(y);
-    std::fill(row + v.left, row + v.right, pixel);
+void Canvas::FillVisible(const RECT& v, uint32_t pixel) const {
+  const size_t width = static_cast<size_t>(v.right - v.left);
+  uint32_t* row = surface_->Row(v.top) + v.left;
+  const size_t stride = static_cast<size_t>(surface_->width);
+  if (width == 1) {
+    // A column, as of a vertical line.
+    for (int y = v.top; y < v.bottom; ++y, row += stride) *row = pixel;
+    return;
   }
+  for (int y = v.top; y < v.bottom; ++y, row += stride) std::fill_n(row, width, pixel);
 }
 
 namespace {
@@ -39,11 +27,42 @@ int Nearest(int i, int n, int m) {
   return static_cast<int>((2 * static_cast<int64_t>(i) + 1) * m / (2 * static_cast<int64_t>(n)));
 }
 
-template <class Combine>
+// Combines a run of n source pixels with the destination.
+void CombineRun(uint32_t* out, const uint32_t* in, size_t n, TransferMode mode, uint32_t key) {
+  switch (mode) {
+    case TransferMode::Copy:
+      std::memcpy(out, in, n * sizeof(uint32_t));
+      return;
+    case TransferMode::Invert:
+      for (size_t i = 0; i < n; ++i) out[i] = ~in[i] & 0xFFFFFFu;
+      return;
+    case TransferMode::SkipKey:
+      for (size_t i = 0; i < n; ++i)
+        if (in[i] != key) out[i] = in[i];
+      return;
+  }
+}
+
+void CombinePixel(uint32_t& out, uint32_t in, TransferMode mode, uint32_t key) {
+  CombineRun(&out, &in, 1, mode, key);
+}
+
+// `visible` and `to` in destination surface coordinates, `from` in the source's.
 void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Surface& source,
-                    const RECT& from, Combine combine) {
-  int toWidth = to.right - to.left, toHeight = to.bottom - to.top;
-  int fromWidth = from.right - from.left, fromHeight = from.bottom - from.top;
+                    const RECT& from, TransferMode mode, uint32_t key) {
+  const int toWidth = to.right - to.left, toHeight = to.bottom - to.top;
+  const int fromWidth = from.right - from.left, fromHeight = from.bottom - from.top;
+  if (toWidth == fromWidth && toHeight == fromHeight) {
+    // One to one: destination (x, y) reads source (x + shiftX, y + shiftY), row by row.
+    const int shiftX = from.left - to.left, shiftY = from.top - to.top;
+    const RECT run = Intersect(
+        visible, RECT{-shiftX, -shiftY, source.width - shiftX, source.height - shiftY});
+    if (IsEmpty(run)) return;
+    for (int y = run.top; y < run.bottom; ++y)
+      CombineRun(dest.Row(y) + run.left, source.Row(y + shiftY) + run.left + shiftX,
+                 static_cast<size_t>(run.right - run.left), mode, key);
+    return;
+  }
   // Source column of every visible destination column, -1 where it lies outside the source.
   std::vector<int> columns;
   columns.reserve(static_cast<size_t>(visible.right - visible.left));
@@ -57,7 +76,7 @@ void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Su
     const uint32_t* in = source.Row(sy);
     uint32_t* out = dest.Row(y) + visible.left;
     for (size_t i = 0; i < columns.size(); ++i)
-      if (columns[i] >= 0) combine(out[i], in[columns[i]]);
+      if (columns[i] >= 0) CombinePixel(out[i], in[columns[i]], mode, key);
   }
 }
 
@@ -70,29 +89,21 @@ void Canvas::Transfer(const RECT& to, const Surface& source, const RECT& from, T
   if (IsEmpty(visible)) return;
   RECT target{to.left + origin_.x, to.top + origin_.y, to.right + origin_.x,
               to.bottom + origin_.y};
-  // Copying within one surface reads from a snapshot, so that overlapping rectangles copy as if
-  // the source were read whole before anything is written.
-  Surface snapshot;
-  const Surface* in = &source;
+  // Copying within one surface reads from a snapshot of the part read, so that overlapping
+  // rectangles copy as if the source were read whole before anything is written.
   if (&source == surface_) {
-    snapshot = source;
-    in = &snapshot;
+    const RECT part = Intersect(from, source.Bounds());
+    if (IsEmpty(part)) return;
+    Surface snapshot(part.right - part.left, part.bottom - part.top);
+    for (int y = part.top; y < part.bottom; ++y)
+      std::memcpy(snapshot.Row(y - part.top), source.Row(y) + part.left,
+                  static_cast<size_t>(snapshot.width) * sizeof(uint32_t));
+    const RECT read{from.left - part.left, from.top - part.top, from.right - part.left,
+                    from.bottom - part.top};
+    TransferPixels(*surface_, visible, target, snapshot, read, mode, key);
+    return;
   }
-  switch (mode) {
-    case TransferMode::Copy:
-      TransferPixels(*surface_, visible, target, *in, from,
-                     [](uint32_t& d, uint32_t s) { d = s; });
-      break;
-    case TransferMode::Invert:
-      TransferPixels(*surface_, visible, target, *in, from,
-                     [](uint32_t& d, uint32_t s) { d = ~s & 0xFFFFFFu; });
-      break;
-    case TransferMode::SkipKey:
-      TransferPixels(*surface_, visible, target, *in, from, [key](uint32_t& d, uint32_t s) {
-        if (s != key) d = s;
-      });
-      break;
-  }
+  TransferPixels(*surface_, visible, target, source, from, mode, key);
 }
 
 }  // namespace ce::gdi

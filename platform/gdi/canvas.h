@@ -3,11 +3,19 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "gdi/surface.h"
 
 namespace ce::gdi {
+
+// The overlap of two rectangles; an empty rectangle (right <= left or bottom <= top) if none.
+inline RECT Intersect(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+inline bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // How Canvas::Transfer combines a source pixel with the destination.
 enum class TransferMode {
@@ -21,7 +29,8 @@ enum class TransferMode {
 // The surface must outlive the canvas.
 class Canvas {
  public:
-  Canvas(Surface& surface, POINT origin, RECT clip);
+  Canvas(Surface& surface, POINT origin, RECT clip)
+      : surface_(&surface), origin_(origin), clip_(Intersect(clip, surface.Bounds())) {}
 
   Surface& Target() const { return *surface_; }
   POINT Origin() const { return origin_; }
@@ -29,7 +38,10 @@ class Canvas {
   RECT Clip() const { return clip_; }
 
   // Sets the pixels of columns left..right-1 and rows top..bottom-1.
-  void Fill(const RECT& rect, uint32_t pixel) const;
+  void Fill(const RECT& rect, uint32_t pixel) const {
+    const RECT v = Visible(rect);
+    if (!IsEmpty(v)) FillVisible(v, pixel);
+  }
   void Plot(int x, int y, uint32_t pixel) const { Fill(RECT{x, y, x + 1, y + 1}, pixel); }
 
   // Copies the rectangle `from` of `source` (in the source's surface coordinates) onto the
@@ -41,15 +53,18 @@ class Canvas {
 
  private:
   // The part of a rectangle given in context coordinates that may change, in surface coordinates.
-  RECT Visible(const RECT& rect) const;
+  RECT Visible(const RECT& rect) const {
+    const RECT moved{rect.left + origin_.x, rect.top + origin_.y, rect.right + origin_.x,
+                     rect.bottom + origin_.y};
+    return Intersect(moved, clip_);
+  }
+  // Fills a rectangle of the surface that lies within the clip and is not empty.
+  void FillVisible(const RECT& v, uint32_t pixel) const;
 
   Surface* surface_;
   POINT origin_;
   RECT clip_;
 };
 
-// The overlap of two rectangles; an empty rectangle (right <= left or bottom <= top) if none.
-RECT Intersect(const RECT& a, const RECT& b);
-bool IsEmpty(const RECT& r);
 
 }  // namespace ce::gdi

@@ -12,6 +12,8 @@
 
 namespace ce::gdi {
 
+struct ObjectRecord;
+
 // What text is drawn with, besides the selected font.
 struct TextState {
   COLORREF color = RGB(0, 0, 0);
@@ -35,15 +37,22 @@ class DeviceContext {
   Kind GetKind() const { return kind_; }
   bool IsMemory() const { return kind_ == Kind::Memory; }
 
-  // The object of a selectable kind selected into the context; null when none (a surface
-  // context has no bitmap).
-  HGDIOBJ Selected(ObjectKind kind) const { return selected_[static_cast<int>(kind)]; }
-  void SetSelected(ObjectKind kind, HGDIOBJ object) { selected_[static_cast<int>(kind)] = object; }
+  // The object of a selectable kind selected into the context, and its record; null when none
+  // (a surface context has no bitmap). A selected object cannot be deleted, so its record
+  // lives while it is selected.
+  HGDIOBJ Selected(ObjectKind kind) const { return selected_[static_cast<size_t>(kind)].handle; }
+  ObjectRecord* SelectedRecord(ObjectKind kind) const {
+    return selected_[static_cast<size_t>(kind)].record;
+  }
+  void SetSelected(ObjectKind kind, HGDIOBJ object, ObjectRecord* record) {
+    selected_[static_cast<size_t>(kind)] = Selection{object, record};
+  }
 
   // A memory context draws into the surface of the bitmap selected into it.
   void Retarget(Surface& bitmap);
 
   Canvas Target() const { return Canvas(*surface_, origin_, clip_); }
+
 
   TextState& Text() { return text_; }
 
@@ -54,7 +63,11 @@ class DeviceContext {
   Surface* surface_;
   POINT origin_;
   RECT clip_;
-  std::array<HGDIOBJ, kSelectableKinds> selected_{};
+  struct Selection {
+    HGDIOBJ handle = nullptr;
+    ObjectRecord* record = nullptr;
+  };
+  std::array<Selection, kSelectableKinds> selected_{};
   TextState text_;
 };
 

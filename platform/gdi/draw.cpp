@@ -40,6 +40,11 @@ void DrawRectangle(const Canvas& canvas, RECT figure, const Pen& pen, const Brus
     FillWithBrush(canvas, RECT{l, t, r, b}, brush);
     return;
   }
+  if (pen.width == 1 && brush.pixel == pen.pixel) {
+    // A one-pixel outline in the colour of the fill: the figure is one solid rectangle.
+    canvas.Fill(figure, pen.pixel);
+    return;
+  }
   FillWithBrush(canvas, RECT{l + 1, t + 1, r, b}, brush);
   if (l == r && t == b) {
     // A one-pixel figure: the closed path has no length, yet the pen covers its pixel.

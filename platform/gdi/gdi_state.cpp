@@ -48,19 +48,23 @@ HGDIOBJ GdiState::StockObject(int index) const {
 }
 
 HDC GdiState::AddContext(DeviceContext context) {
-  context.SetSelected(ObjectKind::Pen, stock_[BLACK_PEN]);
-  context.SetSelected(ObjectKind::Brush, stock_[WHITE_BRUSH]);
-  context.SetSelected(ObjectKind::Font, stock_[SYSTEM_FONT]);
-  for (int k = 0; k < kSelectableKinds; ++k) {
-    HGDIOBJ object = context.Selected(static_cast<ObjectKind>(k));
-    if (object != nullptr) objects_.Find(object)->selections++;
+  for (int index : {BLACK_PEN, WHITE_BRUSH, SYSTEM_FONT}) {
+    ObjectRecord* record = objects_.Find(stock_[index]);
+    context.SetSelected(record->Kind(), stock_[index], record);
   }
-  return As<HDC>(objects_.Add(std::move(context)));
+  HDC dc = As<HDC>(objects_.Add(std::move(context)));
+  if (dc == nullptr) return nullptr;
+  const DeviceContext& added = *FindDC(dc);
+  for (int k = 0; k < kSelectableKinds; ++k)
+    if (ObjectRecord* record = added.SelectedRecord(static_cast<ObjectKind>(k)))
+      record->selections++;
+  return dc;
 }
 
 HDC GdiState::CreateMemoryDC() {
-  auto context = DeviceContext::Memory(objects_.Find<Bitmap>(stockBitmap_)->surface);
-  context.SetSelected(ObjectKind::Bitmap, stockBitmap_);
+  ObjectRecord* bitmap = objects_.Find(stockBitmap_);
+  auto context = DeviceContext::Memory(bitmap->As<Bitmap>()->surface);
+  context.SetSelected(ObjectKind::Bitmap, stockBitmap_, bitmap);
   return AddContext(std::move(context));
 }
 
@@ -71,10 +75,9 @@ HDC GdiState::CreateSurfaceDC(Surface& surface, POINT origin, RECT clip) {
 bool GdiState::RemoveContext(HDC dc, DeviceContext::Kind kind) {
   DeviceContext* context = FindDC(dc);
   if (context == nullptr || context->GetKind() != kind) return false;
-  for (int k = 0; k < kSelectableKinds; ++k) {
-    HGDIOBJ object = context->Selected(static_cast<ObjectKind>(k));
-    if (object != nullptr) objects_.Find(object)->selections--;
-  }
+  for (int k = 0; k < kSelectableKinds; ++k)
+    if (ObjectRecord* record = context->SelectedRecord(static_cast<ObjectKind>(k)))
+      record->selections--;
   objects_.Remove(dc);
   return true;
 }
@@ -96,61 +99,9 @@ HBITMAP GdiState::CreateBitmapFromPixels(int width, int height, const uint32_t* 
   return As<HBITMAP>(objects_.Add(Bitmap{std::move(surface)}));
 }
 
-HPEN GdiState::CreatePen(int style, int width, COLORREF color) {
-  if (style != PS_SOLID && style != PS_NULL) return nullptr;
-  return As<HPEN>(objects_.Add(Pen{style, std::max(width, 1), PixelFromColor(color)}));
-}
-
-HBRUSH GdiState::CreateBrush(COLORREF color) {
-  return As<HBRUSH>(objects_.Add(Brush{PixelFromColor(color)}));
-}
-
 HFONT GdiState::CreateFont(const LOGFONTW& request) {
   return As<HFONT>(objects_.Add(Font{text::Font::Match(request.lfHeight, request.lfWeight),
                                      request.lfUnderline != 0, request.lfStrikeOut != 0}));
-}
-
-HGDIOBJ GdiState::Select(HDC dc, HGDIOBJ object) {
-  DeviceContext* context = FindDC(dc);
-  ObjectRecord* record = objects_.Find(object);
-  if (context == nullptr || record == nullptr || record->Kind() == ObjectKind::Dc) return nullptr;
-  const ObjectKind kind = record->Kind();
-  HGDIOBJ previous = context->Selected(kind);
-  if (kind == ObjectKind::Bitmap) {
-    if (!context->IsMemory()) return nullptr;
-    if (previous == object) return previous;
-    // A bitmap is drawn into through one context at a time; the stock bitmap is shared.
-    if (!record->stock && record->selections > 0) return nullptr;
-    context->Retarget(record->As<Bitmap>()->surface);
-  }
-  if (previous == object) return previous;
-  objects_.Find(previous)->selections--;
-  record->selections++;
-  context->SetSelected(kind, object);
-  return previous;
-}
-
-bool GdiState::Delete(HGDIOBJ object) {
-  ObjectRecord* record = objects_.Find(object);
-  if (record == nullptr || record->Kind() == ObjectKind::Dc) return false;
-  if (record->stock) return true;
-  if (record->selections > 0) return false;
-  objects_.Remove(object);
-  return true;
-}
-
-DeviceContext* GdiState::FindDC(HDC dc) { return objects_.Find<DeviceContext>(dc); }
-
-const Pen& GdiState::SelectedPen(const DeviceContext& dc) {
-  return *objects_.Find<Pen>(dc.Selected(ObjectKind::Pen));
-}
-
-const Brush& GdiState::SelectedBrush(const DeviceContext& dc) {
-  return *objects_.Find<Brush>(dc.Selected(ObjectKind::Brush));
-}
-
-const Font& GdiState::SelectedFont(const DeviceContext& dc) {
-  return *objects_.Find<Font>(dc.Selected(ObjectKind::Font));
 }
 
 }  // namespace ce::gdi

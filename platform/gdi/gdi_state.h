@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
+#include "gdi/color.h"
 #include "gdi/device_context.h"
 #include "gdi/object_table.h"
 #include "gdi/objects.h"
@@ -75,11 +77,17 @@ class GdiState {
   bool Delete(HGDIOBJ object);
 
   // The context under a handle; null for a handle that names none.
-  DeviceContext* FindDC(HDC dc);
+  DeviceContext* FindDC(HDC dc) { return objects_.Find<DeviceContext>(dc); }
   // The pen, brush and font selected into a context.
-  const Pen& SelectedPen(const DeviceContext& dc);
-  const Brush& SelectedBrush(const DeviceContext& dc);
-  const Font& SelectedFont(const DeviceContext& dc);
+  const Pen& SelectedPen(const DeviceContext& dc) {
+    return *dc.SelectedRecord(ObjectKind::Pen)->As<Pen>();
+  }
+  const Brush& SelectedBrush(const DeviceContext& dc) {
+    return *dc.SelectedRecord(ObjectKind::Brush)->As<Brush>();
+  }
+  const Font& SelectedFont(const DeviceContext& dc) {
+    return *dc.SelectedRecord(ObjectKind::Font)->As<Font>();
+  }
 
  private:
   HDC AddContext(DeviceContext context);
@@ -89,5 +97,46 @@ class GdiState {
   std::array<HGDIOBJ, kStockObjects> stock_{};
   HBITMAP stockBitmap_ = nullptr;
 };
+
+// Making, selecting and deleting pens and brushes is what painting does most; these are defined
+// here so that the API functions take them in whole.
+
+inline HPEN GdiState::CreatePen(int style, int width, COLORREF color) {
+  if (style != PS_SOLID && style != PS_NULL) return nullptr;
+  return static_cast<HPEN>(objects_.Add(Pen{style, std::max(width, 1), PixelFromColor(color)}));
+}
+
+inline HBRUSH GdiState::CreateBrush(COLORREF color) {
+  return static_cast<HBRUSH>(objects_.Add(Brush{PixelFromColor(color)}));
+}
+
+inline HGDIOBJ GdiState::Select(HDC dc, HGDIOBJ object) {
+  DeviceContext* context = FindDC(dc);
+  ObjectRecord* record = objects_.Find(object);
+  if (context == nullptr || record == nullptr || record->Kind() == ObjectKind::Dc) return nullptr;
+  const ObjectKind kind = record->Kind();
+  HGDIOBJ previous = context->Selected(kind);
+  if (kind == ObjectKind::Bitmap) {
+    if (!context->IsMemory()) return nullptr;
+    if (previous == object) return previous;
+    // A bitmap is drawn into through one context at a time; the stock bitmap is shared.
+    if (!record->stock && record->selections > 0) return nullptr;
+    context->Retarget(record->As<Bitmap>()->surface);
+  }
+  if (previous == object) return previous;
+  context->SelectedRecord(kind)->selections--;
+  record->selections++;
+  context->SetSelected(kind, object, record);
+  return previous;
+}
+
+inline bool GdiState::Delete(HGDIOBJ object) {
+  ObjectRecord* record = objects_.Find(object);
+  if (record == nullptr || record->Kind() == ObjectKind::Dc) return false;
+  if (record->stock) return true;
+  if (record->selections > 0) return false;
+  objects_.Remove(object);
+  return true;
+}
 
 }  // namespace ce::gdi

@@ -2,33 +2,44 @@
 
 namespace ce::gdi {
 
-Nib::Nib(int width) {
-  width = std::max(width, 1);
-  // Offsets run lo..hi on both axes; the disc's centre is (lo + hi) / 2 and its diameter
-  // `width`. Work in doubled units to stay in integers.
-  const int lo = -(width / 2), hi = (width - 1) / 2;
-  const int centre2 = lo + hi;
-  const int64_t radius2Squared = int64_t{width} * width;
-  for (int dy = lo; dy <= hi; ++dy) {
+void Nib::Round(int width) {
+  if (width > kInlineRows) wide_.resize(static_cast<size_t>(width));
+  Span* rows = wide_.empty() ? inline_.data() : wide_.data();
+  for (int dy = lo_; dy <= hi_; ++dy) {
     // The disc is symmetric about the centre: find the leftmost column inside it on this row.
-    const int64_t ey = 2 * dy - centre2;
-    int dx0 = lo;
-    while (dx0 <= hi && (2 * dx0 - centre2) * (2 * dx0 - centre2) + ey * ey > radius2Squared)
-      ++dx0;
-    const int dx1 = centre2 - dx0 + 1;  // the mirror image of dx0, plus one
-    if (dx1 > dx0) spans_.push_back(Span{dy, dx0, dx1});
+    int dx0 = lo_;
+    while (dx0 <= hi_ && !Inside(width, dx0, dy)) ++dx0;
+    const int dx1 = lo_ + hi_ - dx0 + 1;  // the mirror image of dx0, plus one
+    if (dx1 > dx0) rows[rows_++] = Span{dy, dx0, dx1};
   }
 }
 
-void Nib::Stamp(const Canvas& canvas, int x, int y, uint32_t pixel) const {
-  for (const Span& s : spans_) canvas.Fill(RECT{x + s.dx0, y + s.dy, x + s.dx1, y + s.dy + 1}, pixel);
+void Nib::SweepRound(const Canvas& canvas, const RECT& centres, uint32_t pixel) const {
+  // Row dy of the nib, stamped on every centre, covers one rectangle: the centres' rectangle
+  // moved by dy and widened by the row's columns.
+  for (const Span& s : Rows())
+    canvas.Fill(RECT{centres.left + s.dx0, centres.top + s.dy, centres.right - 1 + s.dx1,
+                     centres.bottom + s.dy},
+                pixel);
 }
 
 void StrokePath(const Canvas& canvas, std::span<const POINT> points, int width, uint32_t pixel) {
   const Nib nib(width);
-  for (size_t i = 1; i < points.size(); ++i)
-    TraceLine(points[i - 1], points[i],
-              [&](int x, int y) { nib.Stamp(canvas, x, y, pixel); });
+  for (size_t i = 1; i < points.size(); ++i) {
+    const POINT a = points[i - 1], b = points[i];
+    // The pixels of a horizontal or vertical segment form a rectangle one pixel thick.
+    if (a.y == b.y && a.x != b.x) {
+      nib.Sweep(canvas,
+                a.x < b.x ? RECT{a.x, a.y, b.x, a.y + 1} : RECT{b.x + 1, a.y, a.x + 1, a.y + 1},
+                pixel);
+    } else if (a.x == b.x && a.y != b.y) {
+      nib.Sweep(canvas,
+                a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y} : RECT{a.x, b.y + 1, a.x + 1, a.y + 1},
+                pixel);
+    } else {
+      TraceLine(a, b, [&](int x, int y) { nib.Stamp(canvas, x, y, pixel); });
+    }
+  }
 }
 
 }  // namespace ce::gdi

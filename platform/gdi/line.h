@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -12,11 +13,6 @@
 #include "gdi/canvas.h"
 
 namespace ce::gdi {
-
-namespace detail {
-// a / b rounded towards minus infinity, for b > 0.
-constexpr int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-}  // namespace detail
 
 // Visits the pixels of the one-pixel line from `a` to `b`: `a` is visited, `b` is not, and a
 // line from a point to itself visits nothing. Steps go along the longer axis one pixel at a
@@ -27,16 +23,30 @@ template <class Visit>
 void TraceLine(POINT a, POINT b, Visit&& visit) {
   const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
   const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+  if (steps == 0) return;
   const bool alongX = std::llabs(dx) >= std::llabs(dy);
+  const int64_t major = alongX ? dx : dy, minor = alongX ? dy : dx;
+  const int64_t step = major > 0 ? 1 : -1;
+  // The offset along the shorter axis after i steps is floor((2 i minor + steps - 1) /
+  // (2 steps)): i * minor / steps rounded half down. It is kept as a quotient and a remainder
+  // that each step moves on by 2 minor, which never exceeds the divisor.
+  const int64_t divisor = 2 * steps, advance = 2 * minor;
+  int64_t across = 0, remainder = steps - 1;
+  int64_t along = 0;
   for (int64_t i = 0; i < steps; ++i) {
-    // The offset along the shorter axis: i * minor / steps, rounded half down.
-    const int64_t minor = alongX ? dy : dx;
-    const int64_t across = detail::FloorDiv(2 * i * minor + steps - 1, 2 * steps);
-    const int64_t along = alongX ? (dx > 0 ? i : -i) : (dy > 0 ? i : -i);
     if (alongX)
       visit(static_cast<int>(a.x + along), static_cast<int>(a.y + across));
     else
       visit(static_cast<int>(a.x + across), static_cast<int>(a.y + along));
+    along += step;
+    remainder += advance;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      ++across;
+    } else if (remainder < 0) {
+      remainder += divisor;
+      --across;
+    }
   }
 }
 
@@ -47,16 +57,57 @@ void TraceLine(POINT a, POINT b, Visit&& visit) {
 // disc is the whole square.
 class Nib {
  public:
-  explicit Nib(int width);
+  explicit Nib(int width) {
+    width = std::max(width, 1);
+    lo_ = -(width / 2);
+    hi_ = (width - 1) / 2;
+    if (!CornerInside(width)) Round(width);
+  }
 
   // Stamps the nib centred on (x, y) of the canvas.
-  void Stamp(const Canvas& canvas, int x, int y, uint32_t pixel) const;
+  void Stamp(const Canvas& canvas, int x, int y, uint32_t pixel) const {
+    Sweep(canvas, RECT{x, y, x + 1, y + 1}, pixel);
+  }
+  // Stamps the nib centred on every pixel of `centres` (columns left..right-1, rows
+  // top..bottom-1): one fill for a square nib, one for each row of a round one.
+  void Sweep(const Canvas& canvas, const RECT& centres, uint32_t pixel) const {
+    if (rows_ == 0)
+      canvas.Fill(RECT{centres.left + lo_, centres.top + lo_, centres.right + hi_,
+                       centres.bottom + hi_},
+                  pixel);
+    else
+      SweepRound(canvas, centres, pixel);
+  }
 
  private:
   struct Span {
     int dy, dx0, dx1;  // row offset and its columns dx0..dx1-1
   };
-  std::vector<Span> spans_;
+
+  // Offsets run lo..hi on both axes; the disc's centre is (lo + hi) / 2 and its diameter the
+  // pen's width. In doubled units the disc holds the offsets (dx, dy) with
+  // (2 dx - lo - hi)^2 + (2 dy - lo - hi)^2 <= width^2.
+  bool Inside(int width, int dx, int dy) const {
+    const int64_t ex = 2 * dx - (lo_ + hi_), ey = 2 * dy - (lo_ + hi_);
+    return ex * ex + ey * ey <= int64_t{width} * width;
+  }
+  // With its corner inside, the disc is the whole square (as it is up to 3 pixels).
+  bool CornerInside(int width) const { return Inside(width, lo_, lo_); }
+  // Finds the columns of every row of a disc that is not the whole square.
+  void Round(int width);
+  void SweepRound(const Canvas& canvas, const RECT& centres, uint32_t pixel) const;
+
+  std::span<const Span> Rows() const {
+    return {wide_.empty() ? inline_.data() : wide_.data(), static_cast<size_t>(rows_)};
+  }
+
+  // The rows of a round nib up to this wide are kept here, those of wider ones on the heap.
+  static constexpr int kInlineRows = 32;
+
+  int lo_ = 0, hi_ = 0;
+  int rows_ = 0;  // 0 for a square nib
+  std::array<Span, kInlineRows> inline_;
+  std::vector<Span> wide_;
 };
 
 // Draws the path through `points` with a solid pen of `width` pixels: each segment is the

@@ -1,38 +1,23 @@
 #include "gdi/object_table.h"
 
-#include <algorithm>
-
-#include "device/device.h"
-
 namespace ce::gdi {
 
-HGDIOBJ ObjectTable::Add(Object object, bool stock) {
-  auto handle = reinterpret_cast<HGDIOBJ>(Device::Current().NewHandle());
-  records_.emplace(handle, ObjectRecord{std::move(object), stock, 0});
-  return handle;
-}
+ObjectTable::ObjectTable() { slots_.reserve(kCapacity); }
 
-ObjectRecord* ObjectTable::Find(HANDLE handle) {
-  auto it = records_.find(handle);
-  return it == records_.end() ? nullptr : &it->second;
-}
-
-const ObjectRecord* ObjectTable::Find(HANDLE handle) const {
-  auto it = records_.find(handle);
-  return it == records_.end() ? nullptr : &it->second;
-}
-
-void ObjectTable::Remove(HANDLE handle) { records_.erase(handle); }
+ObjectTable::~ObjectTable() = default;
 
 int ObjectTable::Count(ObjectKind kind) const {
-  return static_cast<int>(std::count_if(records_.begin(), records_.end(), [kind](const auto& r) {
-    return !r.second.stock && r.second.Kind() == kind;
-  }));
+  int count = 0;
+  for (const Slot& slot : slots_)
+    if (slot.handle != nullptr && !slot.record.stock && slot.record.Kind() == kind) ++count;
+  return count;
 }
 
 int ObjectTable::Count() const {
-  return static_cast<int>(std::count_if(records_.begin(), records_.end(),
-                                        [](const auto& r) { return !r.second.stock; }));
+  int count = 0;
+  for (const Slot& slot : slots_)
+    if (slot.handle != nullptr && !slot.record.stock) ++count;
+  return count;
 }
 
 }  // namespace ce::gdi

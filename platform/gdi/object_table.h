@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
-#include <optional>
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
-#include <unordered_map>
 #include <variant>
+#include <vector>
 
+#include "device/device.h"
 #include "gdi/device_context.h"
 #include "gdi/objects.h"
 
@@ -29,28 +31,89 @@ struct ObjectRecord {
   }
 };
 
+// Objects live in slots that are used again once their object is deleted, so that making and
+// deleting an object allocates nothing. A handle names its slot: bits 2 to 17 hold the slot's
+// index and the bits above a fresh device handle, so that no two objects, alive or deleted,
+// share a handle, and no GDI handle equals a handle of another kind.
 class ObjectTable {
  public:
-  // Adds an object under a fresh device handle and returns the handle.
-  HGDIOBJ Add(Object object, bool stock = false);
+  // The most objects alive at once.
+  static constexpr size_t kCapacity = size_t{1} << 16;
+
+  ObjectTable();
+  ~ObjectTable();
+  ObjectTable(const ObjectTable&) = delete;
+  ObjectTable& operator=(const ObjectTable&) = delete;
+
+  // Adds an object (of one of the kinds of Object) under a fresh handle and returns the
+  // handle; null when the table is full.
+  template <class T>
+  HGDIOBJ Add(T object, bool stock = false) {
+    Slot* slot = Take();
+    if (slot == nullptr) return nullptr;
+    slot->record.object.template emplace<T>(std::move(object));
+    slot->record.stock = stock;
+    slot->record.selections = 0;
+    return slot->handle;
+  }
   // Null for a handle that names no live object.
-  ObjectRecord* Find(HANDLE handle);
-  const ObjectRecord* Find(HANDLE handle) const;
+  ObjectRecord* Find(HANDLE handle) {
+    const auto value = reinterpret_cast<uintptr_t>(handle);
+    const size_t index = (value >> 2) & (kCapacity - 1);
+    if (index >= used_) return nullptr;
+    Slot& slot = slots_[index];
+    return slot.handle == handle && value != 0 ? &slot.record : nullptr;
+  }
+  const ObjectRecord* Find(HANDLE handle) const {
+    return const_cast<ObjectTable*>(this)->Find(handle);
+  }
   // The object of that type under the handle; null for no object or one of another kind.
   template <class T>
   T* Find(HANDLE handle) {
     ObjectRecord* record = Find(handle);
     return record != nullptr ? record->As<T>() : nullptr;
   }
-  void Remove(HANDLE handle);
+  void Remove(HANDLE handle) {
+    ObjectRecord* record = Find(handle);
+    if (record == nullptr) return;
+    const size_t index = (reinterpret_cast<uintptr_t>(handle) >> 2) & (kCapacity - 1);
+    slots_[index].handle = nullptr;
+    // A bitmap lets go of its pixels at once; the other kinds own nothing.
+    if (Bitmap* bitmap = record->As<Bitmap>()) bitmap->surface = Surface();
+    free_.push_back(static_cast<uint32_t>(index));
+  }
 
   // Live objects that are not stock objects: of one kind, and in all.
   int Count(ObjectKind kind) const;
   int Count() const;
 
  private:
-  // Records never move while they live, so references to them stay valid.
-  std::unordered_map<HANDLE, ObjectRecord> records_;
+  struct Slot {
+    HANDLE handle = nullptr;  // null while the slot is free
+    ObjectRecord record;
+  };
+
+  // A free slot under a fresh handle; null when every slot is taken.
+  Slot* Take() {
+    size_t index;
+    if (!free_.empty()) {
+      index = free_.back();
+      free_.pop_back();
+    } else {
+      if (used_ == kCapacity) return nullptr;
+      index = used_++;
+      slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    // Shifting a device handle (a multiple of 4) past the index keeps bits 2 to 17 for it.
+    slot.handle = reinterpret_cast<HANDLE>((Device::Current().NewHandle() << 16) | (index << 2));
+    return &slot;
+  }
+
+  // Room for every slot is reserved at the start, so records never move while they live.
+  std::vector<Slot> slots_;
+  size_t used_ = 0;             // slots_.size()
+  std::vector<uint32_t> free_;  // free slots, the last freed last
 };
 
 static_assert(std::is_same_v<std::variant_alternative_t<int(ObjectKind::Bitmap), Object>, Bitmap>);
@@ -60,5 +123,9 @@ static_assert(std::is_same_v<std::variant_alternative_t<int(ObjectKind::Font), O
 static_assert(
     std::is_same_v<std::variant_alternative_t<int(ObjectKind::Dc), Object>, DeviceContext>);
 static_assert(std::variant_size_v<Object> == kObjectKinds);
+// Removing an object frees a bitmap's pixels and leaves the other kinds where they lie.
+static_assert(std::is_trivially_destructible_v<Pen> && std::is_trivially_destructible_v<Brush> &&
+              std::is_trivially_destructible_v<Font> &&
+              std::is_trivially_destructible_v<DeviceContext>);
 
 }  // namespace ce::gdi

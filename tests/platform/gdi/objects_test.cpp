@@ -1,6 +1,7 @@
 // GDI objects: stock objects, the defaults of a memory context, selection, deletion, counting.
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "gdi_fixture.h"
 
@@ -259,6 +260,27 @@ TEST_F(ObjectsTest, CountsReturnToZeroAfterACycle) {
   SelectObject(buffer, oldBitmap);
   EXPECT_TRUE(DeleteObject(picture));
   EXPECT_TRUE(DeleteDC(buffer));
+  EXPECT_EQ(LiveObjectCount(), 0);
+}
+
+// The device holds a bounded number of objects, like the platform; a full table refuses new ones
+// and takes them again once one is deleted, under a handle never given before.
+TEST_F(ObjectsTest, AFullTableRefusesObjectsUntilOneIsDeleted) {
+  std::vector<HGDIOBJ> made;
+  while (HPEN pen = CreatePen(PS_SOLID, 1, kRed)) made.push_back(pen);
+  EXPECT_GT(made.size(), 10000u);
+  EXPECT_EQ(CreateSolidBrush(kRed), nullptr);
+  EXPECT_EQ(CreateCompatibleDC(nullptr), nullptr);
+  HGDIOBJ last = made.back();
+  made.pop_back();
+  EXPECT_TRUE(DeleteObject(last));
+  HBRUSH brush = CreateSolidBrush(kRed);
+  ASSERT_NE(brush, nullptr);
+  EXPECT_NE(static_cast<HGDIOBJ>(brush), last);
+  EXPECT_EQ(ce::gdi::ObjectKindOf(last), std::nullopt);
+  EXPECT_EQ(CreatePen(PS_SOLID, 1, kRed), nullptr);
+  made.push_back(brush);
+  for (HGDIOBJ object : made) EXPECT_TRUE(DeleteObject(object));
   EXPECT_EQ(LiveObjectCount(), 0);
 }
 
