@@ -49,7 +49,7 @@ class MazeDevice {
   // Sets up a size x size maze that is one path, the snake: the bottom row from the entrance
   // at its left end to the right, up, the next row back to the left, up, and so on to the
   // exit at the end of the top row. No cell carries the trail; the player is on the entrance.
-  void MakeSnake(int size);
+  static void MakeSnake(int size);
 
   ce::HeadlessBackend& Clock() { return *clock_; }
   ce::runtime::Crt& Crt() { return device_->Crt(); }

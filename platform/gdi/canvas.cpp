@@ -37,8 +37,8 @@ void CombineRun(uint32_t* out, const uint32_t* in, size_t n, TransferMode mode, 
       for (size_t i = 0; i < n; ++i) out[i] = ~in[i] & 0xFFFFFFu;
       return;
     case TransferMode::SkipKey:
-      for (size_t i = 0; i < n; ++i)
-        if (in[i] != key) out[i] = in[i];
+      // Written as a choice rather than a branch, so that it runs several pixels at a time.
+      for (size_t i = 0; i < n; ++i) out[i] = in[i] != key ? in[i] : out[i];
       return;
   }
 }

@@ -93,9 +93,11 @@ HBITMAP GdiState::CreateBitmap(int width, int height) {
 
 HBITMAP GdiState::CreateBitmapFromPixels(int width, int height, const uint32_t* pixels) {
   if (!BitmapSizeOk(width, height) || pixels == nullptr) return nullptr;
-  Surface surface(width, height);
-  std::transform(pixels, pixels + surface.pixels.size(), surface.pixels.begin(),
-                 [](uint32_t p) { return p & 0xFFFFFFu; });
+  Surface surface;
+  surface.width = width;
+  surface.height = height;
+  surface.pixels.assign(pixels, pixels + int64_t{width} * height);
+  for (uint32_t& p : surface.pixels) p &= 0xFFFFFFu;
   return As<HBITMAP>(objects_.Add(Bitmap{std::move(surface)}));
 }
 

@@ -79,23 +79,25 @@ std::optional<DibImage> ReadPixels(std::span<const std::byte> dib, const Header&
     size_t y = header.topDown ? row : rows - 1 - row;
     uint32_t* out = image.pixels.data() + y * static_cast<size_t>(header.width);
     auto byte = [&](size_t i) { return std::to_integer<uint32_t>(bits[i]); };
-    for (int x = 0; x < header.width; ++x) {
-      size_t i = static_cast<size_t>(x);
-      switch (header.bitCount) {
-        case 24:
-          out[x] = byte(3 * i + 2) << 16 | byte(3 * i + 1) << 8 | byte(3 * i);
-          break;
-        case 32:
-          out[x] =
+    // One loop per format, so that each runs without a choice per pixel.
+    switch (header.bitCount) {
+      case 24:
+        for (size_t i = 0; i < static_cast<size_t>(header.width); ++i)
+          out[i] = byte(3 * i + 2) << 16 | byte(3 * i + 1) << 8 | byte(3 * i);
+        break;
+      case 32:
+        for (size_t i = 0; i < static_cast<size_t>(header.width); ++i)
+          out[i] =
               byte(4 * i + 3) << 24 | byte(4 * i + 2) << 16 | byte(4 * i + 1) << 8 | byte(4 * i);
-          break;
-        default: {
-          // Indexed: the leftmost pixel in the most significant bits of its byte.
+        break;
+      default: {
+        // Indexed: the leftmost pixel in the most significant bits of its byte.
+        const uint32_t mask = (1u << header.bitCount) - 1;
+        for (size_t i = 0; i < static_cast<size_t>(header.width); ++i) {
           size_t bit = i * static_cast<size_t>(header.bitCount);
-          uint32_t mask = (1u << header.bitCount) - 1;
           uint32_t index = byte(bit / 8) >> (8 - header.bitCount - bit % 8) & mask;
           // An index past the colour table is black.
-          out[x] = index < header.palette.size() ? header.palette[index] : 0;
+          out[i] = index < header.palette.size() ? header.palette[index] : 0;
         }
       }
     }

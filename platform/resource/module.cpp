@@ -30,6 +30,12 @@ std::unique_ptr<Module> Module::Load(std::span<const std::byte> res) {
   return module;
 }
 
+const DibImage* Module::Bitmap(const Resource& bitmap) const {
+  auto [it, added] = bitmaps_.try_emplace(&bitmap);
+  if (added) it->second = DecodeBitmap(bitmap.data);
+  return it->second ? &*it->second : nullptr;
+}
+
 const Resource* Module::Find(const ResourceName& type, const ResourceName& name) const {
   auto it = std::ranges::find_if(
       resources_, [&](const Resource& r) { return r.type == type && r.name == name; });

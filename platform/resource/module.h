@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "resource/dib.h"
 #include "resource/resource_name.h"
 
 namespace ce::resource {
@@ -37,6 +39,10 @@ class Module {
   // The string of an id in the string table; null when the table has none. A string-table
   // block that is cut short holds no strings.
   const std::wstring* String(UINT id) const;
+  // The pixels of one of the module's bitmap resources, decoded the first time they are asked
+  // for (a screen that tiles its background loads the same bitmap again and again); null for a
+  // resource that does not decode.
+  const DibImage* Bitmap(const Resource& bitmap) const;
 
  private:
   Module() = default;
@@ -45,6 +51,7 @@ class Module {
   std::vector<std::byte> bytes_;
   std::vector<Resource> resources_;
   std::map<UINT, std::wstring> strings_;
+  mutable std::map<const Resource*, std::optional<DibImage>> bitmaps_;
 };
 
 }  // namespace ce::resource

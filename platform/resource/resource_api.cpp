@@ -71,8 +71,8 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
   if (ce::InjectedFault(ce::FaultSite::LoadBitmap, name)) return nullptr;
   const ce::resource::Resource* resource = module->Find(ce::resource::kTypeBitmap, *resourceName);
   if (resource == nullptr) return nullptr;
-  auto image = ce::resource::DecodeBitmap(resource->data);
-  if (!image) return nullptr;
+  const ce::resource::DibImage* image = module->Bitmap(*resource);
+  if (image == nullptr) return nullptr;
   return device.Gdi().CreateBitmapFromPixels(image->width, image->height, image->pixels.data());
 }
 

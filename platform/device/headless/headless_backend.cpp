@@ -4,11 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace ce {
 
-HeadlessBackend::HeadlessBackend() : frame_(kScreenWidth, kScreenHeight) {}
+HeadlessBackend::HeadlessBackend() : blank_(kScreenWidth, kScreenHeight) {}
 
 void HeadlessBackend::Push(const InputEvent& event) {
   std::lock_guard lock(mutex_);
@@ -57,14 +56,12 @@ std::optional<InputEvent> HeadlessBackend::WaitEvent(std::optional<uint64_t> dea
 }
 
 void HeadlessBackend::Present(const gdi::Surface& screen, const Rect& changed) {
-  for (int y = changed.top; y < changed.bottom; ++y)
-    std::memcpy(frame_.Row(y) + changed.left, screen.Row(y) + changed.left,
-                static_cast<size_t>(changed.right - changed.left) * sizeof(uint32_t));
+  shown_ = &screen;
   presented_.push_back(changed);
 }
 
 bool HeadlessBackend::SaveFrame(const std::string& path, int scale) const {
-  return WritePng(path, frame_, scale);
+  return WritePng(path, Frame(), scale);
 }
 
 void HeadlessBackend::AttachProgramThread() {

@@ -54,8 +54,10 @@ class HeadlessBackend final : public Backend {
   void SetStandalone() { standalone_ = true; }
 
   // The screen as last presented, the rectangles presented so far, and how often the program
-  // asked to be raised.
-  const gdi::Surface& Frame() const { return frame_; }
+  // asked to be raised. With no display of its own, the headless device shows the device's
+  // screen where it lies (it changes only as the next frame is presented), so presenting copies
+  // nothing; the frame is the device's screen while the device runs.
+  const gdi::Surface& Frame() const { return shown_ != nullptr ? *shown_ : blank_; }
   // Writes the screen as last presented to a PNG file.
   bool SaveFrame(const std::string& path, int scale = 1) const;
   const std::vector<Rect>& Presented() const { return presented_; }
@@ -78,7 +80,8 @@ class HeadlessBackend final : public Backend {
  private:
   uint64_t now_ = 0;
   std::deque<InputEvent> events_;
-  gdi::Surface frame_;
+  gdi::Surface blank_;                   // the frame before the first is presented
+  const gdi::Surface* shown_ = nullptr;  // the screen presented
   std::vector<Rect> presented_;
   int raises_ = 0;
   std::vector<PlayedSound> sounds_;

@@ -182,4 +182,46 @@ TEST_F(WindowSystem, ChildrenAreDrawnAboveTheirParentOnScreen) {
   EXPECT_EQ(backend_->Frame().At(15, 26 + 15), 0x00FFFFFFu);
 }
 
+
+// A repaint reaches the backend as its own rectangle only, and the windows over it keep their
+// place: the red child lies over the parent, the blue one over both.
+TEST_F(WindowSystem, ARepaintPresentsItsRectangleWithTheWindowsAboveIt) {
+  HWND top = MakeTop();
+  HWND red = MakeChild(top, 10, 10, 30, 30);
+  HWND blue = MakeChild(top, 30, 30, 30, 30);
+  handler = [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT& r) {
+    if (m != WM_ERASEBKGND || (h != red && h != blue)) return false;
+    RECT all{0, 0, 30, 30};
+    HBRUSH brush = CreateSolidBrush(h == red ? RGB(255, 0, 0) : RGB(0, 0, 255));
+    FillRect(reinterpret_cast<HDC>(w), &all, brush);
+    DeleteObject(brush);
+    r = 1;
+    return true;
+  };
+  Pump();
+  struct Case {
+    HWND window;
+    RECT rect;      // in its client coordinates
+    RECT presented;  // on the screen
+  };
+  const Case cases[] = {
+      {top, {20, 20, 50, 50}, {20, 46, 50, 76}},   // under parts of both children
+      {blue, {5, 5, 15, 15}, {35, 61, 45, 71}},    // inside the topmost window
+      {top, {100, 100, 120, 110}, {100, 126, 120, 136}},  // the parent alone
+  };
+  for (const Case& c : cases) {
+    backend_->ClearPresented();
+    InvalidateRect(c.window, &c.rect, TRUE);
+    Pump();
+    ASSERT_EQ(backend_->Presented().size(), 1u);
+    const ce::Rect& p = backend_->Presented()[0];
+    EXPECT_EQ((std::vector<int>{p.left, p.top, p.right, p.bottom}),
+              (std::vector<int>{c.presented.left, c.presented.top, c.presented.right,
+                                c.presented.bottom}));
+    EXPECT_EQ(backend_->Frame().At(25, 26 + 25), 0x00FF0000u);  // red alone
+    EXPECT_EQ(backend_->Frame().At(35, 26 + 35), 0x000000FFu);  // blue over red
+    EXPECT_EQ(backend_->Frame().At(45, 26 + 45), 0x000000FFu);  // blue alone
+    EXPECT_EQ(backend_->Frame().At(105, 26 + 105), 0x00FFFFFFu);  // the parent
+  }
+}
 }  // namespace

@@ -1,0 +1,133 @@
+// The floor every benchmark is measured against, and the report: the usual table, then each
+// benchmark's median beside the floor's, and for the benchmarks that run at several maze sizes,
+// their cost per cell.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The floor: copying one 240 x 320 screen of 32-bit pixels, the least that showing a new frame
+// costs. Both screens start on a page: on some processors a copy whose destination lies a few
+// bytes past the source modulo 4096 (as two heap blocks allocated one after the other can) runs
+// many times slower.
+struct alignas(4096) Screen {
+  uint32_t pixels[240 * 320];
+};
+
+void BM_ScreenCopy(benchmark::State& state) {
+  auto from = std::make_unique<Screen>(), to = std::make_unique<Screen>();
+  std::fill(std::begin(from->pixels), std::end(from->pixels), 0x00808080u);
+  for (auto _ : state) {
+    std::memcpy(to->pixels, from->pixels, sizeof from->pixels);
+    benchmark::DoNotOptimize(to->pixels);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScreenCopy);
+
+// The name of a benchmark without its argument, and the argument (0 for none).
+std::pair<std::string, long> Split(const std::string& name) {
+  const size_t slash = name.find('/');
+  if (slash == std::string::npos) return {name, 0};
+  return {name.substr(0, slash), std::strtol(name.c_str() + slash + 1, nullptr, 10)};
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!median && !single) continue;
+      const double ns =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+      const std::string name = run.run_name.str();
+      if (medians_.count(name) == 0) names_.push_back(name);
+      medians_[name] = ns;
+      // A benchmark that counts cells reports them as items per iteration.
+      if (auto cells = run.counters.find("cells"); cells != run.counters.end())
+        cells_[name] = cells->second.value;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto floor = medians_.find("BM_ScreenCopy");
+    std::printf("\n%-32s %14s %10s\n", "benchmark", "median (ns)", "x floor");
+    for (const std::string& name : names_) {
+      const double ns = medians_[name];
+      if (floor != medians_.end() && floor->second > 0)
+        std::printf("%-32s %14.1f %10.2f\n", name.c_str(), ns, ns / floor->second);
+      else
+        std::printf("%-32s %14.1f %10s\n", name.c_str(), ns, "-");
+    }
+    ReportScale();
+  }
+
+ private:
+  // Per series of sizes: the cost per cell at each size and its spread, and a straight line
+  // through the origin fitted to time against cells; linear growth keeps the cost per cell flat.
+  void ReportScale() const {
+    std::map<std::string, std::vector<std::pair<double, double>>> series;  // cells, ns
+    for (const std::string& name : names_) {
+      auto cells = cells_.find(name);
+      if (cells == cells_.end() || cells->second <= 0) continue;
+      series[Split(name).first].push_back({cells->second, medians_.at(name)});
+    }
+    for (const auto& [base, points] : series) {
+      if (points.size() < 2) continue;
+      std::printf("\n%s: ns per cell by cells\n", base.c_str());
+      double sxy = 0, sxx = 0, lo = 1e300, hi = 0;
+      for (const auto& [cells, ns] : points) {
+        sxy += cells * ns;
+        sxx += cells * cells;
+        lo = std::min(lo, ns / cells);
+        hi = std::max(hi, ns / cells);
+        std::printf("  %8.0f cells %14.1f ns %10.2f ns/cell\n", cells, ns, ns / cells);
+      }
+      const double slope = sxy / sxx;
+      double worst = 0;
+      for (const auto& [cells, ns] : points)
+        worst = std::max(worst, std::abs(ns - slope * cells) / (slope * cells));
+      std::printf("  fit: %.2f ns/cell; largest departure from the line %.1f %%; "
+                  "ns/cell ranges %.2f..%.2f (x%.2f)\n",
+                  slope, 100 * worst, lo, hi, hi / lo);
+    }
+  }
+
+  std::vector<std::string> names_;  // in the order run
+  std::map<std::string, double> medians_;
+  std::map<std::string, double> cells_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nine repetitions reported as aggregates unless told otherwise, so that there is a median.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=9";
+  std::string aggregates = "--benchmark_report_aggregates_only=true";
+  bool toldRepetitions = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) toldRepetitions = true;
+  if (!toldRepetitions) {
+    args.insert(args.begin() + 1, aggregates.data());
+    args.insert(args.begin() + 1, repetitions.data());
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
