@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "gdi/surface.h"
 #include "sound/mixer.h"
@@ -50,6 +52,7 @@ class SdlBackend final : public Backend {
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
     wakeEvent_ = SDL_RegisterEvents(1);
+    reportFirstFrame_ = std::getenv("ZORVAT_FIRST_FRAME") != nullptr;
   }
 
   ~SdlBackend() override {
@@ -86,6 +89,12 @@ class SdlBackend final : public Backend {
     SDL_UpdateTexture(texture_.get(), &r, screen.Row(changed.top) + changed.left,
                       screen.width * static_cast<int>(sizeof(uint32_t)));
     Render();
+    if (reportFirstFrame_) {
+      reportFirstFrame_ = false;
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      std::fprintf(stderr, "first frame %lld\n",
+                   static_cast<long long>(std::chrono::nanoseconds(now).count()));
+    }
   }
 
   void Wake() override {
@@ -240,6 +249,9 @@ class SdlBackend final : public Backend {
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
   Uint32 wakeEvent_ = 0;
+  // With ZORVAT_FIRST_FRAME set, the moment the first frame is shown goes to standard error, for
+  // start-up measurements: "first frame <steady clock nanoseconds>".
+  bool reportFirstFrame_ = false;
 };
 
 }  // namespace
