@@ -72,6 +72,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   Window* window = Windows().Create(spec);
   if (window == nullptr) return nullptr;
   HWND hwnd = window->handle;
+  if (ce::Peers* peers = ce::Device::Current().GetPeers(); peers != nullptr && !child)
+    peers->WindowCreated();
 
   CREATESTRUCTW cs{};
   cs.lpCreateParams = param;

@@ -17,6 +17,9 @@ namespace {
 
 Display* Dpy(void* d) { return static_cast<Display*>(d); }
 
+// A request about a window that has just gone fails; Xlib's own handler would end the test.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {}) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -84,6 +87,7 @@ XSession::XSession() {
   if (number.empty()) return;
   name_ = ":" + number;
   WaitUntil([&] { return (display_ = XOpenDisplay(name_.c_str())) != nullptr; }, 5000);
+  XSetErrorHandler(IgnoreXError);
 }
 
 XSession::~XSession() {
@@ -105,9 +109,10 @@ bool XSession::Launch(const std::vector<std::string>& environment) {
   if (program_ == 0) return false;
   if (!WaitUntil([&] { return (window_ = FindProgramWindow(Dpy(display_))) != 0; }, 10000))
     return false;
-  // Let it draw its first frame.
+  // Let it draw its first frame. The desktop backend may replace its first window by another
+  // while it starts, so the window is looked for again.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  return true;
+  return WaitUntil([&] { return (window_ = FindProgramWindow(Dpy(display_))) != 0; }, 10000);
 }
 
 ce::gdi::Surface XSession::Capture() {
@@ -167,11 +172,13 @@ std::optional<int> XSession::CloseAndWait() {
 }
 
 std::optional<int> XSession::SignalAndWait(int signal) {
+  if (program_ <= 0) return std::nullopt;  // a pid of 0 would signal the whole process group
   ::kill(program_, signal);
   return WaitForExit();
 }
 
 std::optional<int> XSession::WaitForExit() {
+  if (program_ <= 0) return std::nullopt;
   int status = 0;
   pid_t done = 0;
   WaitUntil([&] { return (done = ::waitpid(program_, &status, WNOHANG)) == program_; }, 10000);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "device/device.h"
 #include "user/messaging.h"
@@ -21,6 +23,9 @@ namespace ce {
 namespace {
 
 constexpr int kTimeoutMs = 2000;
+// How long a start waits for the one before it; a device stuck while starting holds up no other
+// for longer.
+constexpr auto kStartLockWait = std::chrono::seconds(10);
 
 // RAII for a file descriptor.
 class Fd {
@@ -67,6 +72,22 @@ std::optional<std::string> Field(LPCWSTR s) {
   std::string text = ToUtf8(s);
   if (text.find_first_of("\t\n") != std::string::npos) return std::nullopt;
   return "=" + text;
+}
+
+// The lock of the devices that are starting, taken within kStartLockWait; -1 when it is not.
+int TakeStartLock(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "start.lock";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return -1;
+  auto until = std::chrono::steady_clock::now() + kStartLockWait;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
+      ::close(fd);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return fd;
 }
 
 bool PeerIsUs(int fd) {
@@ -145,6 +166,12 @@ Peers::~Peers() {
     std::error_code ignored;
     std::filesystem::remove(own_, ignored);
   }
+  WindowCreated();
+}
+
+void Peers::WindowCreated() {
+  if (startLock_ >= 0) ::close(startLock_);
+  startLock_ = -1;
 }
 
 std::optional<std::filesystem::path> Peers::Folder() {
@@ -166,6 +193,7 @@ std::optional<std::filesystem::path> Peers::Folder() {
 bool Peers::Listen() {
   auto folder = Folder();
   if (!folder) return false;
+  startLock_ = TakeStartLock(*folder);
   own_ = *folder / (std::to_string(::getpid()) + ".sock");
   sockaddr_un addr;
   if (!FillAddress(addr, own_)) return false;

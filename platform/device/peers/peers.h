@@ -1,5 +1,9 @@
 // Other running devices of the same user on this machine, reached through sockets in a private
 // runtime folder: finding their windows and raising them, so that a program runs only once.
+//
+// Devices that start at the same moment take turns: each holds a lock in the folder from the
+// moment it starts listening until it has a top-level window (or ends), so that the next one
+// asks the others only once that window can be found.
 #pragma once
 
 #include <windows.h>
@@ -30,8 +34,11 @@ class Peers {
   // safe (it must belong to this user and be closed to others).
   static std::optional<std::filesystem::path> Folder();
 
-  // Starts answering other devices. False when no socket could be opened.
+  // Waits for the devices starting before this one (a few seconds at most), then starts
+  // answering other devices. False when no socket could be opened.
   bool Listen();
+  // The device has made a top-level window: the next device to start may look for it.
+  void WindowCreated();
   // Answers the questions waiting; called on the program's thread.
   void Serve();
 
@@ -60,6 +67,7 @@ class Peers {
 
   std::function<void()> wake_;
   std::filesystem::path own_;
+  int startLock_ = -1;
   int listener_ = -1;
   int stopPipe_[2] = {-1, -1};
   std::thread acceptor_;
