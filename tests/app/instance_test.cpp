@@ -164,7 +164,8 @@ std::string AskAs(const std::filesystem::path& socket, uid_t uid) {
     addr.sun_family = AF_UNIX;
     std::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
     if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(1);
-    (void)!::write(fd, "FIND\t-\t-\n", 9);
+    // The device may have closed the connection already: no SIGPIPE for that.
+    (void)!::send(fd, "FIND\t-\t-\n", 9, MSG_NOSIGNAL);
     char buffer[256];
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) (void)!::write(answer[1], buffer, static_cast<size_t>(n));
