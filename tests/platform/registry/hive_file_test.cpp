@@ -4,8 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <random>
+#include <thread>
 
 #include "registry/hive_file.h"
 #include "registry_fixture.h"
@@ -91,8 +95,11 @@ TEST_F(RegistryTest, ASaveKilledAnywhereLeavesTheOldOrTheNewFile) {
     return "REGEDIT4\n\n" + std::string(kZorvatSection) + "\n" + line;
   };
   ASSERT_EQ(WriteDword(L"Count", 0), ERROR_SUCCESS);
+  // The points of the kills are random but the same on every run.
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> delayUs(0, 1500);
   DWORD saved = 0;
-  for (DWORD round = 1; round <= 20; ++round) {
+  for (int round = 1; round <= 1000; ++round) {
     int progress[2];
     ASSERT_EQ(::pipe(progress), 0);
     const pid_t child = ::fork();
@@ -106,22 +113,40 @@ TEST_F(RegistryTest, ASaveKilledAnywhereLeavesTheOldOrTheNewFile) {
       }
     }
     ::close(progress[1]);
-    // Let a different number of saves finish each round, then kill the child mid-save.
+    // Once the child saves, kill it somewhere in what follows.
     DWORD done = saved;
     DWORD n = 0;
-    while (done < saved + round && ::read(progress[0], &n, sizeof n) == sizeof n) done = n;
+    if (::read(progress[0], &n, sizeof n) == sizeof n) done = n;
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
     while (::read(progress[0], &n, sizeof n) == sizeof n) done = n;
     ::close(progress[0]);
 
     const std::string text = hive.Read();
     ASSERT_TRUE(text == textFor(done) || text == textFor(done + 1))
-        << "after " << done << " saves the file holds:\n" << text;
+        << "round " << round << ": after " << done << " saves the file holds:\n" << text;
     ASSERT_EQ(ReadDword(L"Count", &saved), ERROR_SUCCESS);
   }
+}
+
+TEST_F(RegistryTest, AHivePathFromTheEnvironmentIsOnlyEverAPath) {
+  // Every character a shell would act on, in the folder and the file name.
+  const fs::path folder = hive.Folder() / "$(touch made-by-a-shell) `touch x`; & | < > * ? ' \"";
+  const fs::path path = folder / "registry ; rm -rf ~ \n$HOME.reg";
+  ::setenv("ZORVAT_HIVE", path.c_str(), 1);
+  EXPECT_EQ(WriteDword(L"Size", 12), ERROR_SUCCESS);
+  DWORD value = 0;
+  EXPECT_EQ(ReadDword(L"Size", &value), ERROR_SUCCESS);
+  EXPECT_EQ(value, 12u);
+  EXPECT_TRUE(fs::is_regular_file(path));
+  std::vector<fs::path> made;
+  for (const auto& entry : fs::recursive_directory_iterator(hive.Folder())) made.push_back(entry);
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<fs::path>{folder, path, path.string() + ".lock"}));
+  EXPECT_FALSE(fs::exists("made-by-a-shell"));
 }
 
 TEST_F(RegistryTest, TwoProcessesSavingAtOnceLoseNoWrite) {
