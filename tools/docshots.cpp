@@ -83,9 +83,11 @@ bool Save(ce::HeadlessProgram& program, const std::filesystem::path& dir, const 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: zorvat-docshots OUTDIR\n", stderr);
-    return 2;
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs("usage: zorvat-docshots OUTDIR\n"
+               "  writes pictures of the program's screens into OUTDIR, as PNG files\n",
+               argc == 2 && std::string(argv[1]) == "--help" ? stdout : stderr);
+    return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
   }
   std::filesystem::path dir = argv[1];
   std::filesystem::create_directories(dir);
