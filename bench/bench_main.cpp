@@ -63,7 +63,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     auto floor = medians_.find("BM_ScreenCopy");
     std::printf("\n%-32s %14s %10s\n", "benchmark", "median (ns)", "x floor");
-    for (const std::string& name : names_) {
+    // The repetitions ran in a random order; the table lists the floor first, then by name and
+    // size.
+    std::vector<std::string> names = names_;
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      const auto ka = Split(a), kb = Split(b);
+      const bool fa = ka.first == "BM_ScreenCopy", fb = kb.first == "BM_ScreenCopy";
+      return fa != fb ? fa : ka < kb;
+    });
+    for (const std::string& name : names) {
       const double ns = medians_[name];
       if (floor != medians_.end() && floor->second > 0)
         std::printf("%-32s %14.1f %10.2f\n", name.c_str(), ns, ns / floor->second);
@@ -74,37 +82,42 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  // Per series of sizes: the cost per cell at each size and its spread, and a straight line
-  // through the origin fitted to time against cells; linear growth keeps the cost per cell flat.
+  // Per series of sizes: the cost per cell at each size, and the straight line fitted to time
+  // against cells by least squares. A line that fits, with a small fixed part, shows the cost
+  // growing linearly with the cells; the fixed part is what does not depend on the number of
+  // cells (a full paint always covers the same square).
   void ReportScale() const {
     std::map<std::string, std::vector<std::pair<double, double>>> series;  // cells, ns
-    for (const std::string& name : names_) {
-      auto cells = cells_.find(name);
-      if (cells == cells_.end() || cells->second <= 0) continue;
-      series[Split(name).first].push_back({cells->second, medians_.at(name)});
-    }
-    for (const auto& [base, points] : series) {
-      if (points.size() < 2) continue;
-      std::printf("\n%s: ns per cell by cells\n", base.c_str());
-      double sxy = 0, sxx = 0, lo = 1e300, hi = 0;
+    for (const auto& [name, count] : cells_)
+      if (count > 0) series[Split(name).first].push_back({count, medians_.at(name)});
+    for (auto& [base, points] : series) {
+      if (points.size() < 3) continue;
+      std::sort(points.begin(), points.end());
+      std::printf("\n%s: time against cells\n", base.c_str());
+      const double n = static_cast<double>(points.size());
+      double sx = 0, sy = 0, sxx = 0, sxy = 0;
       for (const auto& [cells, ns] : points) {
-        sxy += cells * ns;
+        sx += cells;
+        sy += ns;
         sxx += cells * cells;
-        lo = std::min(lo, ns / cells);
-        hi = std::max(hi, ns / cells);
+        sxy += cells * ns;
         std::printf("  %8.0f cells %14.1f ns %10.2f ns/cell\n", cells, ns, ns / cells);
       }
-      const double slope = sxy / sxx;
-      double worst = 0;
-      for (const auto& [cells, ns] : points)
-        worst = std::max(worst, std::abs(ns - slope * cells) / (slope * cells));
-      std::printf("  fit: %.2f ns/cell; largest departure from the line %.1f %%; "
-                  "ns/cell ranges %.2f..%.2f (x%.2f)\n",
-                  slope, 100 * worst, lo, hi, hi / lo);
+      const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+      const double fixed = (sy - slope * sx) / n;
+      double residual = 0, total = 0, worst = 0;
+      for (const auto& [cells, ns] : points) {
+        const double fit = fixed + slope * cells;
+        residual += (ns - fit) * (ns - fit);
+        total += (ns - sy / n) * (ns - sy / n);
+        worst = std::max(worst, std::abs(ns - fit) / ns);
+      }
+      std::printf("  line: %.1f ns + %.2f ns/cell; R^2 %.4f; largest departure %.1f %%\n", fixed,
+                  slope, 1 - residual / total, 100 * worst);
     }
   }
 
-  std::vector<std::string> names_;  // in the order run
+  std::vector<std::string> names_;  // in the order first reported
   std::map<std::string, double> medians_;
   std::map<std::string, double> cells_;
 };
@@ -112,14 +125,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Nine repetitions reported as aggregates unless told otherwise, so that there is a median.
+  // Nine repetitions reported as aggregates unless told otherwise, so that there is a median,
+  // and the repetitions of all the benchmarks run in a random order, so that the floor and the
+  // others meet the same noise of a shared machine.
   std::vector<char*> args(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=9";
   std::string aggregates = "--benchmark_report_aggregates_only=true";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
   bool toldRepetitions = false;
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) toldRepetitions = true;
   if (!toldRepetitions) {
+    args.insert(args.begin() + 1, interleaving.data());
     args.insert(args.begin() + 1, aggregates.data());
     args.insert(args.begin() + 1, repetitions.data());
   }

@@ -8,14 +8,23 @@ namespace ce::gdi {
 
 void Canvas::FillVisible(const RECT& v, uint32_t pixel) const {
   const size_t width = static_cast<size_t>(v.right - v.left);
-  uint32_t* row = surface_->Row(v.top) + v.left;
   const size_t stride = static_cast<size_t>(surface_->width);
-  if (width == 1) {
-    // A column, as of a vertical line.
-    for (int y = v.top; y < v.bottom; ++y, row += stride) *row = pixel;
+  uint32_t* row = surface_->Row(v.top) + v.left;
+  uint32_t* const end = row + stride * static_cast<size_t>(v.bottom - v.top);
+  if (width < 4) {
+    // A column or two, as of a vertical line: pixel by pixel.
+    for (; row != end; row += stride)
+      for (size_t i = 0; i < width; ++i) row[i] = pixel;
     return;
   }
-  for (int y = v.top; y < v.bottom; ++y, row += stride) std::fill_n(row, width, pixel);
+  // Four pixels at a time, the last four of a row overlapping those before them if they must:
+  // cells and lines are a few pixels wide, where a loop that ends pixel by pixel costs more
+  // than the pixels.
+  uint32_t four[4] = {pixel, pixel, pixel, pixel};
+  for (; row != end; row += stride) {
+    for (size_t i = 0; i + 4 < width; i += 4) std::memcpy(row + i, four, sizeof four);
+    std::memcpy(row + width - 4, four, sizeof four);
+  }
 }
 
 namespace {

@@ -57,7 +57,7 @@ HDC GdiState::AddContext(DeviceContext context) {
   const DeviceContext& added = *FindDC(dc);
   for (int k = 0; k < kSelectableKinds; ++k)
     if (ObjectRecord* record = added.SelectedRecord(static_cast<ObjectKind>(k)))
-      record->selections++;
+      record->CountSelection(+1);
   return dc;
 }
 
@@ -77,7 +77,7 @@ bool GdiState::RemoveContext(HDC dc, DeviceContext::Kind kind) {
   if (context == nullptr || context->GetKind() != kind) return false;
   for (int k = 0; k < kSelectableKinds; ++k)
     if (ObjectRecord* record = context->SelectedRecord(static_cast<ObjectKind>(k)))
-      record->selections--;
+      record->CountSelection(-1);
   objects_.Remove(dc);
   return true;
 }

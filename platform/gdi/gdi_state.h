@@ -124,8 +124,8 @@ inline HGDIOBJ GdiState::Select(HDC dc, HGDIOBJ object) {
     context->Retarget(record->As<Bitmap>()->surface);
   }
   if (previous == object) return previous;
-  context->SelectedRecord(kind)->selections--;
-  record->selections++;
+  context->SelectedRecord(kind)->CountSelection(-1);
+  record->CountSelection(+1);
   context->SetSelected(kind, object, record);
   return previous;
 }

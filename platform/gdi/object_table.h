@@ -22,7 +22,13 @@ using Object = std::variant<Bitmap, Pen, Brush, Font, DeviceContext>;
 struct ObjectRecord {
   Object object;
   bool stock = false;
-  int selections = 0;  // the device contexts that have it selected
+  int selections = 0;  // the device contexts that have it selected; not kept for stock objects
+
+  // Counts a context selecting (+1) or deselecting (-1) the object. Stock objects are never
+  // deleted, so they are not counted: every context starts with some of them selected.
+  void CountSelection(int change) {
+    if (!stock) selections += change;
+  }
 
   ObjectKind Kind() const { return static_cast<ObjectKind>(object.index()); }
   template <class T>
