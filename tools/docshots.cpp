@@ -3,9 +3,9 @@
 // the three pages of the Options sheet.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,57 +15,26 @@
 #include "maze/grid.h"
 #include "resource/module_table.h"
 #include "resource/program_module.h"
-#include "user/message_box.h"
+#include "shell/nav_bar.h"
+#include "tools/way_out.h"
+#include "user/dialogs/property_sheet.h"
 
 namespace {
 
 constexpr int kTop = 26;  // the main window starts below the navigation bar
+constexpr int kBar = 320 - 13;  // the middle of the button bar at the bottom
 
-// The cells from the entrance to the exit, through open sides.
-std::vector<GridPos> Solution() {
-  const MazeGrid& g = maze::grid;
-  auto index = [](GridPos p) { return p.x * GRID_SIDE + p.y; };
-  std::vector<int> from(GRID_SIDE * GRID_SIDE, -1);
-  std::deque<GridPos> queue{maze::start};
-  from[index(maze::start)] = index(maze::start);
-  const struct {
-    int dx, dy;
-    WORD closed;
-  } steps[] = {{0, -1, CELL_CLOSED_TOP}, {0, 1, CELL_CLOSED_BOTTOM}, {1, 0, CELL_CLOSED_RIGHT},
-               {-1, 0, CELL_CLOSED_LEFT}};
-  while (!queue.empty()) {
-    GridPos p = queue.front();
-    queue.pop_front();
-    for (const auto& s : steps) {
-      GridPos n{p.x + s.dx, p.y + s.dy};
-      if ((g.cells[index(p)] & s.closed) || n.x < 0 || n.y < 0 || n.x >= g.cols || n.y >= g.rows ||
-          from[index(n)] >= 0)
-        continue;
-      from[index(n)] = index(p);
-      queue.push_back(n);
-    }
-  }
-  std::vector<GridPos> path;
-  for (int at = index(maze::exit);; at = from[at]) {
-    path.insert(path.begin(), GridPos{at / GRID_SIDE, at % GRID_SIDE});
-    if (at == from[at]) break;
-  }
-  return path;
-}
-
-POINT CellCentre(GridPos cell) {
-  float size = 228.0f / static_cast<float>(maze::grid.cols);
-  return POINT{6 + static_cast<LONG>((cell.x + 0.5f) * size),
-               kTop + 34 + static_cast<LONG>((cell.y + 0.5f) * size)};
+void TapMiddle(ce::HeadlessProgram& program, const RECT& r) {
+  program.Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 // Drags the trail along the first `cells` cells of the way out.
 void DrawTrail(ce::HeadlessProgram& program, size_t cells) {
-  std::vector<GridPos> path = Solution();
-  POINT p = CellCentre(path[0]);
+  std::vector<GridPos> path = zorvat::WayOut();
+  POINT p = zorvat::CellCentre(path[0]);
   program.Press(p.x, p.y);
   for (size_t i = 1; i < std::min(cells, path.size()); ++i) {
-    p = CellCentre(path[i]);
+    p = zorvat::CellCentre(path[i]);
     program.Move(p.x, p.y);
   }
   program.Release(p.x, p.y);
@@ -116,11 +85,26 @@ int main(int argc, char** argv) {
           (void)device;
         });
     ok = ok && Save(program, dir, "title.png");
+
+    program.Tap(100, kBar);  // About
+    ok = ok && Save(program, dir, "about.png");
+    TapMiddle(program, ce::shell::NavBar::OkButton());
+
+    program.Tap(30, kBar);  // Options
+    HWND sheet = ce::user::OpenPropertySheet();
+    const char* pages[] = {"options-general.png", "options-maze-size.png", "options-timer.png"};
+    for (int page = 0; page < 3 && sheet != nullptr; ++page) {
+      if (auto tab = ce::user::SheetTab(sheet, page)) TapMiddle(program, *tab);
+      ok = ok && Save(program, dir, pages[page]);
+    }
+    ok = ok && sheet != nullptr;
+    TapMiddle(program, ce::shell::NavBar::OkButton());
+
     program.Tap(120, kTop + 120);
     for (int i = 0; i < 42; ++i) program.Advance(1000);
-    DrawTrail(program, Solution().size() / 2);
+    DrawTrail(program, zorvat::WayOut().size() / 2);
     ok = ok && Save(program, dir, "game.png");
-    DrawTrail(program, Solution().size());
+    DrawTrail(program, zorvat::WayOut().size());
     ok = ok && Save(program, dir, "won.png");
     program.Close();
   }

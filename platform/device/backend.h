@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace ce {
@@ -60,6 +61,12 @@ class Backend {
 
   // Brings the device's window to the front of the host's desktop.
   virtual void Raise() = 0;
+
+  // The picture the host's desktop shows for the device's window: width x height pixels
+  // 0xAARRGGBB with straight alpha, rows from the top. A backend without a window of its own
+  // has nowhere to show it.
+  virtual void SetWindowIcon(int /*width*/, int /*height*/,
+                             std::span<const uint32_t> /*pixels*/) {}
 
   // Starts a sound on one of the two voices (replacing what that voice plays) and returns at
   // once; false when there is no audio output. `what` names the sound for the record of a test.

@@ -107,6 +107,8 @@ Contents ReadFile(const fs::path& path) {
   }
 }
 
+}  // namespace
+
 // Makes the folder and any missing parent, each with mode 0700.
 bool MakeFolders(const fs::path& folder) {
   struct stat info {};
@@ -148,6 +150,8 @@ bool WriteAtomically(const fs::path& path, const std::string& text) {
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return dir.Valid() && (::fsync(dir.Get()) == 0 || errno == EINVAL);
 }
+
+namespace {
 
 fs::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "registry/hive_document.h"
 
@@ -14,6 +15,12 @@ namespace ce::registry {
 // $ZORVAT_HIVE when it is set, otherwise registry.reg in the user's config folder
 // ($XDG_CONFIG_HOME/zorvat, or ~/.config/zorvat). Empty when there is no home at all.
 std::filesystem::path HivePath();
+
+// Makes the folder and any missing parent, each with mode 0700.
+bool MakeFolders(const std::filesystem::path& folder);
+// Replaces the file with the text, so that the file holds either its old text or the new,
+// complete and synced, whenever the process or the machine stops; mode 0600.
+bool WriteAtomically(const std::filesystem::path& path, const std::string& text);
 
 class HiveFile {
  public:

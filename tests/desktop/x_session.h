@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,20 +16,57 @@
 
 class XSession {
  public:
-  // Starts Xvfb on a free display; Ok() tells whether it came up.
-  XSession();
+  // Starts Xvfb on a free display with a screen of this size; Ok() tells whether it came up.
+  explicit XSession(int width = 480, int height = 640);
   ~XSession();
   bool Ok() const { return display_ != nullptr; }
 
-  // Starts the program with these extra environment entries; false when its window does not
-  // appear within a few seconds.
-  bool Launch(const std::vector<std::string>& environment);
-  // The program's window as the screen shows it now: 240 x 320 at scale 1.
+  // Starts the program with these extra environment entries (each replacing the test's own
+  // entry of that name; "NAME=" for none) and arguments; false when its window does not appear
+  // within a few seconds.
+  bool Launch(const std::vector<std::string>& environment,
+              const std::vector<std::string>& arguments = {"--scale", "1"});
+  // Runs another start of the program to its end, leaving the first running; its exit status,
+  // or nothing when it did not end within a few seconds.
+  std::optional<int> RunAnother(const std::vector<std::string>& environment,
+                                const std::vector<std::string>& arguments = {"--scale", "1"});
+  // The device's screen as the window shows it now, 240 x 320: one pixel of each square of
+  // the window's whole scale.
   ce::gdi::Surface Capture();
-  // A click at a point of the device's screen.
+  // The whole window as the screen shows it now, at its size.
+  ce::gdi::Surface CaptureWindow();
+  // The window's size in pixels.
+  std::pair<int, int> WindowSize();
+  // A click at a point of the device's screen (at the middle of its square at the window's
+  // scale).
   void Click(int x, int y);
-  // Presses at the first point, moves through the others and releases at the last.
+  // Presses at the first point, moves through the others and releases at the last (points of
+  // the device's screen, as for Click).
   void Drag(const std::vector<std::pair<int, int>>& points);
+  // Keys typed into the window, in xdotool's words ("ctrl+plus", "F11").
+  void Key(const std::string& keys);
+  // Resizes the window, as a person dragging its corner would.
+  void Resize(int width, int height);
+
+  // The icon the window shows the desktop (_NET_WM_ICON): its first image, 0xAARRGGBB.
+  struct Icon {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+  };
+  std::optional<Icon> WindowIcon();
+  // The window's class (the class part of WM_CLASS), by which the desktop finds its entry.
+  std::string WindowClass();
+
+  // There is no window manager: the session plays its part for full-screen requests. Waits
+  // (a few seconds at most) for the window to ask to enter or leave full screen, and does it:
+  // the window covers the whole X screen, or keeps the size it asks for next. False when no
+  // request came.
+  bool HonourFullScreenRequest();
+
+  // Maps a window of the session's own over the program's, filled with `colour`, and tells
+  // whether the program's window lies above it now.
+  void Cover(uint32_t colour);
+  bool AboveCover();
   // Asks the window manager's way to close the window, then waits for the program to end;
   // its exit status, or nothing when it did not end.
   std::optional<int> CloseAndWait();
@@ -38,7 +77,11 @@ class XSession {
   int Run(const std::vector<std::string>& argv);
   std::optional<int> WaitForExit();
 
+  unsigned long Root() const;
+
   std::string name_;  // ":N"
+  int width_, height_;
+  unsigned long cover_ = 0;
   pid_t server_ = 0;
   pid_t program_ = 0;
   void* display_ = nullptr;  // the Xlib connection

@@ -1,5 +1,5 @@
 // The program's start: the device's own options, the backend, installation on a fresh device,
-// the program's resources, and then WinMain.
+// the program's resources and icon, and then WinMain.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,24 +9,36 @@
 #include <string>
 
 #include "device/device.h"
+#include "device/device_settings.h"
 #include "device/headless/headless_backend.h"
 #include "device/sdl/sdl_backend.h"
 #include "registry/registry.h"
+#include "resource/module_table.h"
 #include "resource/program_module.h"
+#ifdef ZORVAT_TEST_CLOCK
+#include "device/entry/stopped_clock.h"
+#endif
 
 namespace {
+
+// The program's icon, which the desktop shows for its window.
+constexpr WORD kProgramIcon = 101;
 
 struct Options {
   int scale = 0;
   bool resetSettings = false;
   std::string backend;
+  ce::DeviceSettings* settings = nullptr;
 };
 
 void Usage(FILE* to) {
   std::fputs(
       "usage: zorvat [--scale N] [--reset-settings]\n"
-      "  --scale N         show the 240 x 320 screen N times larger (default: the largest that fits)\n"
-      "  --reset-settings  put the game's settings back to their installed values and exit\n"
+      "  --scale N         show the 240 x 320 screen N times larger for this run (default: the\n"
+      "                    scale chosen last, or the largest that fits)\n"
+      "  --reset-settings  put the game's settings back to their installed values, forget the\n"
+      "                    window's scale, and exit\n"
+      "In the window, Ctrl+plus and Ctrl+minus change the scale, F11 switches to full screen.\n"
       "The backend is the desktop window; ZORVAT_BACKEND=headless runs without a screen.\n",
       to);
 }
@@ -41,8 +53,9 @@ bool Parse(int argc, char** argv, Options& options) {
     } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
       char* end = nullptr;
       long scale = std::strtol(argv[++i], &end, 10);
-      if (end == nullptr || *end != '\0' || scale < 1 || scale > 16) {
-        std::fprintf(stderr, "zorvat: --scale takes a whole number from 1 to 16\n");
+      if (end == nullptr || *end != '\0' || scale < 1 || scale > ce::DeviceSettings::kMaxScale) {
+        std::fprintf(stderr, "zorvat: --scale takes a whole number from 1 to %d\n",
+                     ce::DeviceSettings::kMaxScale);
         return false;
       }
       options.scale = static_cast<int>(scale);
@@ -63,7 +76,16 @@ struct BackendEntry {
 };
 
 constexpr BackendEntry kBackends[] = {
-    {"sdl", [](const Options& o) { return ce::CreateSdlBackend(ce::SdlOptions{o.scale}); }},
+    {"sdl",
+     [](const Options& o) {
+       ce::DeviceSettings* settings = o.settings;
+       return ce::CreateSdlBackend(
+           ce::SdlOptions{o.scale, settings->Scale(), [settings](int scale) {
+                            if (!settings->SetScale(scale))
+                              std::fprintf(stderr, "zorvat: cannot write %s\n",
+                                           settings->Path().c_str());
+                          }});
+     }},
     {"headless",
      [](const Options&) -> std::unique_ptr<ce::Backend> {
        auto backend = std::make_unique<ce::HeadlessBackend>();
@@ -75,13 +97,31 @@ constexpr BackendEntry kBackends[] = {
 std::unique_ptr<ce::Backend> CreateBackend(const Options& options) {
   for (const BackendEntry& entry : kBackends) {
     if (!options.backend.empty() && options.backend != entry.name) continue;
-    if (auto backend = entry.create(options)) return backend;
+    if (auto backend = entry.create(options)) {
+#ifdef ZORVAT_TEST_CLOCK
+      if (auto at = ce::StoppedClock::FromEnvironment())
+        return std::make_unique<ce::StoppedClock>(std::move(backend), *at);
+#endif
+      return backend;
+    }
     if (options.backend.empty()) break;  // the desktop is the default; nothing falls back silently
   }
   return nullptr;
 }
 
-int ResetSettings() {
+// Shows the program's icon on its window, from the largest of its images.
+void ShowProgramIcon(ce::Device& device, HINSTANCE instance) {
+  ce::resource::ModuleTable& modules = device.Modules();
+  const ce::resource::Icon* icon =
+      modules.FindIcon(modules.LoadIcon(instance, ce::resource::ResourceName(kProgramIcon)));
+  if (icon == nullptr) return;
+  const ce::resource::DibImage* largest = &icon->Images().front();
+  for (const ce::resource::DibImage& image : icon->Images())
+    if (image.width * image.height > largest->width * largest->height) largest = &image;
+  device.GetBackend().SetWindowIcon(largest->width, largest->height, largest->pixels);
+}
+
+int ResetSettings(ce::DeviceSettings& settings) {
   auto backend = std::make_unique<ce::HeadlessBackend>();
   ce::Device device(std::move(backend));
   ce::registry::Registry& registry = device.Registry();
@@ -93,6 +133,10 @@ int ResetSettings() {
   }
   std::printf("zorvat: settings put back to their installed values in %s\n",
               registry.Hive().Path().c_str());
+  if (!settings.Clear()) {
+    std::fprintf(stderr, "zorvat: cannot remove %s\n", settings.Path().c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -101,7 +145,9 @@ int ResetSettings() {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) return 2;
-  if (options.resetSettings) return ResetSettings();
+  ce::DeviceSettings settings(ce::DeviceSettings::DefaultPath());
+  options.settings = &settings;
+  if (options.resetSettings) return ResetSettings(settings);
 
   std::unique_ptr<ce::Backend> backend = CreateBackend(options);
   if (!backend) return 1;
@@ -116,6 +162,7 @@ int main(int argc, char** argv) {
     std::fputs("zorvat: the program's resources are damaged\n", stderr);
     return 1;
   }
+  ShowProgramIcon(device, instance);
   device.ListenToPeers();
   wchar_t commandLine[] = L"";
   return WinMain(instance, nullptr, commandLine, SW_SHOW);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +15,21 @@ namespace ce {
 
 namespace {
 
+// The names the desktop matches the window with to the program's desktop entry: its class
+// (StartupWMClass) on X11, its application id (the entry's name) on Wayland. The environment
+// may name others.
+void NameTheWindowsClass() {
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "Zorvat", 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.zorvat.Zorvat", 0);
+}
+
 // RAII for the SDL library and its objects.
 struct SdlLibrary {
-  bool ok;
-  SdlLibrary() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+  bool ok = false;
+  SdlLibrary() {
+    NameTheWindowsClass();
+    ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
   ~SdlLibrary() {
     if (ok) SDL_Quit();
   }
@@ -32,21 +44,44 @@ struct TextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 
-int FittingScale() {
+// The largest whole scale at which the screen fits in the display's usable area.
+int FittingScale(int display) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (SDL_GetDisplayUsableBounds(std::max(display, 0), &usable) != 0) return 1;
   return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+}
+
+// The scale a window starts with: the one asked for; else the one remembered, as long as it
+// fits the display; else the largest that fits.
+int StartingScale(const SdlOptions& options) {
+  int fitting = FittingScale(0);
+  if (options.scale > 0) return options.scale;
+  if (options.remembered && *options.remembered > 0) return std::min(*options.remembered, fitting);
+  return fitting;
+}
+
+// The whole scale that a window resized to width x height points snaps to: the side that moved
+// further from the current scale decides, rounded to the nearest whole scale within 1..most.
+int SnappedScale(int width, int height, int current, int most) {
+  double across = static_cast<double>(width) / kScreenWidth;
+  double down = static_cast<double>(height) / kScreenHeight;
+  double wanted = std::abs(across - current) >= std::abs(down - current) ? across : down;
+  return std::clamp(static_cast<int>(std::lround(wanted)), 1, std::max(most, 1));
 }
 
 class SdlBackend final : public Backend {
  public:
-  explicit SdlBackend(const SdlOptions& options) {
+  explicit SdlBackend(const SdlOptions& options) : chosen_(options.chosen) {
     if (!library_.ok) return;
+    // Every screen pixel a sharp square, whatever the scale.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    scale_ = options.scale > 0 ? options.scale : FittingScale();
-    window_.reset(SDL_CreateWindow("Zorvat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kScreenWidth * scale_, kScreenHeight * scale_, SDL_WINDOW_SHOWN));
+    scale_ = StartingScale(options);
+    window_.reset(SDL_CreateWindow(
+        "Zorvat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
+        kScreenHeight * scale_,
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) return;
+    SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) return;
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
@@ -88,6 +123,12 @@ class SdlBackend final : public Backend {
                changed.bottom - changed.top};
     SDL_UpdateTexture(texture_.get(), &r, screen.Row(changed.top) + changed.left,
                       screen.width * static_cast<int>(sizeof(uint32_t)));
+    // The window shows once there is something to see: a start that only hands over to the
+    // program already running never shows one.
+    if (!shown_) {
+      SDL_ShowWindow(window_.get());
+      shown_ = true;
+    }
     Render();
     if (reportFirstFrame_) {
       reportFirstFrame_ = false;
@@ -121,6 +162,17 @@ class SdlBackend final : public Backend {
     SDL_RaiseWindow(window_.get());
   }
 
+  void SetWindowIcon(int width, int height, std::span<const uint32_t> pixels) override {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) return;
+    // SDL copies the pixels into the window's property; the surface only lends them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels.data()), width, height, 32,
+        width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window_.get(), icon);
+    SDL_FreeSurface(icon);
+  }
+
  private:
   void Render() {
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
@@ -130,7 +182,66 @@ class SdlBackend final : public Backend {
     SDL_RenderPresent(renderer_.get());
   }
 
-  // Where the screen lies in the window, in window pixels, centred.
+  bool FullScreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+  // Whether the host decides the window's size: full screen or maximised.
+  bool SizedByHost() const {
+    return (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
+  }
+  int MostScale() const { return FittingScale(SDL_GetWindowDisplayIndex(window_.get())); }
+
+  // Shows the screen at a whole scale: the window takes its size, and a scale that differs from
+  // the one before is the player's choice. Leaves a full-screen window as it is.
+  void ApplyScale(int scale) {
+    if (SizedByHost()) return;
+    scale = std::max(scale, 1);
+    bool changed = scale != scale_;
+    scale_ = scale;
+    SDL_SetWindowSize(window_.get(), kScreenWidth * scale_, kScreenHeight * scale_);
+    Render();
+    if (changed && chosen_) chosen_(scale_);
+  }
+
+  void ToggleFullScreen() {
+    bool full = FullScreen();
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full) ApplyScale(scale_);
+    Render();
+  }
+
+  // The window's new size: outside full screen, it snaps to a whole scale.
+  void Resized(int width, int height) {
+    if (!SizedByHost() && (width != kScreenWidth * scale_ || height != kScreenHeight * scale_))
+      ApplyScale(SnappedScale(width, height, scale_, std::max(MostScale(), scale_)));
+    Render();
+  }
+
+  // The window's own keys; false for a key that is not one of them.
+  bool WindowKey(const SDL_Keysym& key, bool repeat) {
+    if (key.sym == SDLK_F11 && (key.mod & (KMOD_CTRL | KMOD_ALT)) == 0) {
+      if (!repeat) ToggleFullScreen();
+      return true;
+    }
+    if ((key.mod & KMOD_CTRL) == 0) return false;
+    switch (key.sym) {
+      case SDLK_PLUS:
+      case SDLK_EQUALS:  // the key that carries + on most layouts
+      case SDLK_KP_PLUS:
+        if (scale_ < MostScale()) ApplyScale(scale_ + 1);
+        return true;
+      case SDLK_MINUS:
+      case SDLK_KP_MINUS:
+        ApplyScale(scale_ - 1);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Where the screen lies in the window, in output pixels: the largest whole scale that fits
+  // (the window's scale times the display's pixels per point, unless the host sized it),
+  // centred on black.
   SDL_Rect Viewport() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
@@ -173,6 +284,7 @@ class SdlBackend final : public Backend {
         ToScreen(e.motion.x, e.motion.y, out.x, out.y);
         return out;
       case SDL_KEYDOWN:
+        if (WindowKey(e.key.keysym, e.key.repeat != 0)) return std::nullopt;
         // The keys of the device's dialogs: Enter, Escape and Tab, as virtual-key codes.
         switch (e.key.keysym.sym) {
           case SDLK_RETURN:
@@ -198,8 +310,10 @@ class SdlBackend final : public Backend {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             out.kind = InputEvent::Kind::FocusLost;
             return out;
-          case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Resized(e.window.data1, e.window.data2);
+            return std::nullopt;
+          case SDL_WINDOWEVENT_EXPOSED:
             Render();
             return std::nullopt;
           default:
@@ -244,7 +358,9 @@ class SdlBackend final : public Backend {
   SDL_AudioDeviceID audio_ = 0;
   bool audioFailed_ = false;
   std::unique_ptr<sound::Mixer> mixer_;
-  int scale_ = 1;
+  std::function<void(int)> chosen_;
+  int scale_ = 1;  // of the window outside full screen
+  bool shown_ = false;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   std::unique_ptr<SDL_Texture, TextureDeleter> texture_;

@@ -1,15 +1,24 @@
 // The desktop backend: the screen in an SDL window, scaled by a whole number; the mouse as the
 // stylus; the window's focus as activation.
+//
+// The window's own keys: Ctrl+plus and Ctrl+minus make the screen one step larger or smaller,
+// F11 switches to full screen and back. Resizing the window snaps it to the nearest whole scale.
+// Full screen (and a maximised window) shows the largest whole scale that fits, centred on black.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "device/backend.h"
 
 namespace ce {
 
 struct SdlOptions {
-  int scale = 0;  // 0: the largest whole scale that fits the display
+  int scale = 0;                 // asked for on the command line; 0 for none
+  std::optional<int> remembered;  // the scale the player chose last, if any
+  // Told each scale the player chooses while the program runs (keys or resizing).
+  std::function<void(int)> chosen;
 };
 
 // Null when SDL cannot open a window (no display).

@@ -1,0 +1,159 @@
+// The desktop window itself: its scale (the largest that fits at first, Ctrl+plus and
+// Ctrl+minus, resizing that snaps to whole scales, remembered for the next run in device.conf,
+// --scale for one run, forgotten by --reset-settings), crisp pixels at every scale, full screen
+// centred on black, its icon and its class.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "device/device.h"
+#include "headless_twin.h"
+#include "resource/module_table.h"
+#include "resource/program_module.h"
+#include "shell/nav_bar.h"
+#include "x_session.h"
+
+namespace {
+
+constexpr int kBar = 320 - 13;
+// The X screen: the largest whole scale that fits it is 3.
+constexpr int kScreenWidth = 800, kScreenHeight = 1000;
+
+std::string Read(const std::filesystem::path& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+class DesktopWindow : public ::testing::Test {
+ protected:
+  DesktopWindow() : session_(kScreenWidth, kScreenHeight) {}
+
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zorvat-window-" + std::string(::testing::UnitTest::GetInstance()
+                                                 ->current_test_info()
+                                                 ->name()) +
+            "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "home");
+    std::filesystem::create_directories(dir_ / "twin");
+    ::mkdir((dir_ / "run").c_str(), 0700);
+    if (!session_.Ok()) GTEST_SKIP() << "Xvfb could not start";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::vector<std::string> Environment() const {
+    return {"HOME=" + (dir_ / "home").string(),
+            "XDG_CONFIG_HOME=" + (dir_ / "home" / ".config").string(),
+            "XDG_RUNTIME_DIR=" + (dir_ / "run").string(),
+            "ZORVAT_HIVE=",
+            "ZORVAT_RUNTIME_DIR=",
+            "ZORVAT_STOPPED_CLOCK=" + std::to_string(kStoppedClock)};
+  }
+  std::filesystem::path Config() const { return dir_ / "home" / ".config" / "zorvat"; }
+  std::filesystem::path DeviceConf() const { return Config() / "device.conf"; }
+
+  // The window shows the twin's screen at this scale, every pixel a sharp square.
+  ::testing::AssertionResult AtScale(HeadlessTwin& twin, int scale, const std::string& name) {
+    auto [width, height] = session_.WindowSize();
+    if (width != 240 * scale || height != 320 * scale)
+      return ::testing::AssertionFailure()
+             << name << ": the window is " << width << " x " << height << ", not scale " << scale;
+    return WindowShows(session_, Enlarged(twin.Screen(), scale, width, height), name);
+  }
+
+  std::filesystem::path dir_;
+  XSession session_;
+};
+
+TEST_F(DesktopWindow, TheScaleFollowsTheKeysAndResizingAndIsRememberedForTheNextRun) {
+  HeadlessTwin twin(dir_ / "twin" / "registry.reg");
+  ASSERT_TRUE(session_.Launch(Environment(), {}));
+  EXPECT_TRUE(AtScale(twin, 3, "largest-that-fits"));
+
+  session_.Key("ctrl+minus");
+  EXPECT_TRUE(AtScale(twin, 2, "ctrl-minus"));
+  EXPECT_EQ(Read(DeviceConf()), "scale=2\n");
+  session_.Key("ctrl+plus");
+  session_.Key("ctrl+plus");  // no larger than the display takes
+  EXPECT_TRUE(AtScale(twin, 3, "ctrl-plus"));
+  EXPECT_EQ(Read(DeviceConf()), "scale=3\n");
+
+  // A resized window snaps to the nearest whole scale of the side that moved further.
+  session_.Resize(300, 900);
+  EXPECT_TRUE(AtScale(twin, 1, "resized-narrow"));
+  session_.Resize(250, 700);
+  EXPECT_TRUE(AtScale(twin, 2, "resized-tall"));
+  EXPECT_EQ(Read(DeviceConf()), "scale=2\n");
+  // The stylus lands where the screen shows it at this scale.
+  BothSides both(session_, twin);
+  both.Tap(100, kBar);  // About
+  EXPECT_TRUE(both.Same("about-at-scale-2"));
+  both.Tap(ce::shell::NavBar::OkButton());
+  EXPECT_TRUE(AtScale(twin, 2, "title-at-scale-2"));
+  ASSERT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+
+  // The next run starts at the scale chosen last; --scale holds for its run alone.
+  ASSERT_TRUE(session_.Launch(Environment(), {}));
+  EXPECT_TRUE(AtScale(twin, 2, "remembered"));
+  ASSERT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+  ASSERT_TRUE(session_.Launch(Environment(), {"--scale", "1"}));
+  EXPECT_TRUE(AtScale(twin, 1, "asked-for"));
+  ASSERT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+  EXPECT_EQ(Read(DeviceConf()), "scale=2\n");
+
+  // --reset-settings forgets it with the game's settings.
+  EXPECT_EQ(session_.RunAnother(Environment(), {"--reset-settings"}), std::optional<int>(0));
+  EXPECT_FALSE(std::filesystem::exists(DeviceConf()));
+  EXPECT_TRUE(std::filesystem::exists(Config() / "registry.reg"));
+  ASSERT_TRUE(session_.Launch(Environment(), {}));
+  EXPECT_TRUE(AtScale(twin, 3, "after-reset"));
+  EXPECT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+}
+
+TEST_F(DesktopWindow, F11ShowsTheScreenCentredOnBlackAndBack) {
+  HeadlessTwin twin(dir_ / "twin" / "registry.reg");
+  ASSERT_TRUE(session_.Launch(Environment(), {"--scale", "2"}));
+  EXPECT_TRUE(AtScale(twin, 2, "window"));
+
+  session_.Key("F11");
+  ASSERT_TRUE(session_.HonourFullScreenRequest()) << "F11 asked for no full screen";
+  // The largest whole scale that fits 800 x 1000 is 3: 720 x 960, centred.
+  EXPECT_TRUE(WindowShows(session_, Enlarged(twin.Screen(), 3, kScreenWidth, kScreenHeight),
+                          "full-screen"));
+  session_.Key("ctrl+minus");  // the scale of the window, not of the full screen
+  EXPECT_TRUE(WindowShows(session_, Enlarged(twin.Screen(), 3, kScreenWidth, kScreenHeight),
+                          "full-screen-ctrl-minus"));
+
+  session_.Key("F11");
+  ASSERT_TRUE(session_.HonourFullScreenRequest()) << "F11 asked for no return to the window";
+  EXPECT_TRUE(AtScale(twin, 2, "window-again"));
+  EXPECT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+}
+
+TEST_F(DesktopWindow, ShowsTheDesktopTheProgramsIconAndTheClassOfItsEntry) {
+  ASSERT_TRUE(session_.Launch(Environment()));
+  EXPECT_EQ(session_.WindowClass(), "Zorvat");  // StartupWMClass in the desktop entry
+  std::optional<XSession::Icon> shown = session_.WindowIcon();
+  ASSERT_TRUE(shown.has_value()) << "the window has no icon";
+
+  // Icon 101 as the device decodes it: its largest image.
+  ce::Device device(std::make_unique<ce::HeadlessBackend>());
+  HINSTANCE instance = ce::resource::RegisterProgramModule();
+  const ce::resource::Icon* icon =
+      device.Modules().FindIcon(device.Modules().LoadIcon(instance, ce::resource::ResourceName(101)));
+  ASSERT_NE(icon, nullptr);
+  const ce::resource::DibImage* largest = &icon->Images().front();
+  for (const ce::resource::DibImage& image : icon->Images())
+    if (image.width > largest->width) largest = &image;
+  EXPECT_EQ(shown->width, largest->width);
+  EXPECT_EQ(shown->height, largest->height);
+  EXPECT_EQ(shown->pixels, largest->pixels);
+  EXPECT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+}
+
+}  // namespace
