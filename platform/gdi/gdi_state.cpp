@@ -101,6 +101,19 @@ HBITMAP GdiState::CreateBitmapFromPixels(int width, int height, const uint32_t* 
   return As<HBITMAP>(objects_.Add(Bitmap{std::move(surface)}));
 }
 
+HGDIOBJ GdiState::SelectBitmap(DeviceContext& context, ObjectRecord& record, HGDIOBJ bitmap) {
+  HGDIOBJ previous = context.Selected(ObjectKind::Bitmap);
+  if (!context.IsMemory()) return nullptr;
+  if (previous == bitmap) return previous;
+  // A bitmap is drawn into through one context at a time; the stock bitmap is shared.
+  if (!record.stock && record.selections > 0) return nullptr;
+  context.Retarget(record.As<Bitmap>()->surface);
+  context.SelectedRecord(ObjectKind::Bitmap)->CountSelection(-1);
+  record.CountSelection(+1);
+  context.SetSelected(ObjectKind::Bitmap, bitmap, &record);
+  return previous;
+}
+
 HFONT GdiState::CreateFont(const LOGFONTW& request) {
   return As<HFONT>(objects_.Add(Font{text::Font::Match(request.lfHeight, request.lfWeight),
                                      request.lfUnderline != 0, request.lfStrikeOut != 0}));

@@ -90,6 +90,8 @@ class GdiState {
   }
 
  private:
+  // Select for a bitmap, which a context draws into.
+  HGDIOBJ SelectBitmap(DeviceContext& context, ObjectRecord& record, HGDIOBJ bitmap);
   HDC AddContext(DeviceContext context);
   bool RemoveContext(HDC dc, DeviceContext::Kind kind);
 
@@ -116,13 +118,8 @@ inline HGDIOBJ GdiState::Select(HDC dc, HGDIOBJ object) {
   if (context == nullptr || record == nullptr || record->Kind() == ObjectKind::Dc) return nullptr;
   const ObjectKind kind = record->Kind();
   HGDIOBJ previous = context->Selected(kind);
-  if (kind == ObjectKind::Bitmap) {
-    if (!context->IsMemory()) return nullptr;
-    if (previous == object) return previous;
-    // A bitmap is drawn into through one context at a time; the stock bitmap is shared.
-    if (!record->stock && record->selections > 0) return nullptr;
-    context->Retarget(record->As<Bitmap>()->surface);
-  }
+  if (kind == ObjectKind::Bitmap) [[unlikely]]
+    return SelectBitmap(*context, *record, object);
   if (previous == object) return previous;
   context->SelectedRecord(kind)->CountSelection(-1);
   record->CountSelection(+1);

@@ -2,9 +2,17 @@
 
 namespace ce::gdi {
 
-ObjectTable::ObjectTable() { slots_.reserve(kCapacity); }
+ObjectTable::ObjectTable() : free_(new uint32_t[kCapacity]) { slots_.reserve(kCapacity); }
 
 ObjectTable::~ObjectTable() = default;
+
+ObjectTable::Slot* ObjectTable::TakeNew() {
+  if (used_ == kCapacity) return nullptr;
+  slots_.emplace_back();
+  return Name(used_++);
+}
+
+void ObjectTable::ReleasePixels(ObjectRecord& bitmap) { bitmap.As<Bitmap>()->surface = Surface(); }
 
 int ObjectTable::Count(ObjectKind kind) const {
   int count = 0;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -59,7 +60,7 @@ class ObjectTable {
     if (slot == nullptr) return nullptr;
     slot->record.object.template emplace<T>(std::move(object));
     slot->record.stock = stock;
-    slot->record.selections = 0;
+    // No count to reset: an object is deleted only when no context has it selected.
     return slot->handle;
   }
   // Null for a handle that names no live object.
@@ -85,8 +86,9 @@ class ObjectTable {
     const size_t index = (reinterpret_cast<uintptr_t>(handle) >> 2) & (kCapacity - 1);
     slots_[index].handle = nullptr;
     // A bitmap lets go of its pixels at once; the other kinds own nothing.
-    if (Bitmap* bitmap = record->As<Bitmap>()) bitmap->surface = Surface();
-    free_.push_back(static_cast<uint32_t>(index));
+    if (record->Kind() == ObjectKind::Bitmap) [[unlikely]]
+      ReleasePixels(*record);
+    free_[freeCount_++] = static_cast<uint32_t>(index);
   }
 
   // Live objects that are not stock objects: of one kind, and in all.
@@ -101,25 +103,27 @@ class ObjectTable {
 
   // A free slot under a fresh handle; null when every slot is taken.
   Slot* Take() {
-    size_t index;
-    if (!free_.empty()) {
-      index = free_.back();
-      free_.pop_back();
-    } else {
-      if (used_ == kCapacity) return nullptr;
-      index = used_++;
-      slots_.emplace_back();
-    }
+    if (freeCount_ == 0) [[unlikely]]
+      return TakeNew();
+    return Name(free_[--freeCount_]);
+  }
+  // A slot never used before, under a fresh handle; null when every slot is taken.
+  Slot* TakeNew();
+  // Gives a slot a fresh handle.
+  Slot* Name(size_t index) {
     Slot& slot = slots_[index];
     // Shifting a device handle (a multiple of 4) past the index keeps bits 2 to 17 for it.
     slot.handle = reinterpret_cast<HANDLE>((Device::Current().NewHandle() << 16) | (index << 2));
     return &slot;
   }
+  static void ReleasePixels(ObjectRecord& bitmap);
 
   // Room for every slot is reserved at the start, so records never move while they live.
   std::vector<Slot> slots_;
   size_t used_ = 0;             // slots_.size()
-  std::vector<uint32_t> free_;  // free slots, the last freed last
+  // The free slots, the last freed last; room for all of them is made at the start.
+  std::unique_ptr<uint32_t[]> free_;
+  size_t freeCount_ = 0;
 };
 
 static_assert(std::is_same_v<std::variant_alternative_t<int(ObjectKind::Bitmap), Object>, Bitmap>);
