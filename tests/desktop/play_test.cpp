@@ -89,6 +89,7 @@ TEST_F(Playing, EveryScreenOfAGameIsTheHeadlessDevicesPicture) {
   HWND sheet = ce::user::OpenPropertySheet();
   ASSERT_NE(sheet, nullptr);
   EXPECT_TRUE(both.Same("options-general"));
+  ASSERT_TRUE(ce::user::SheetTab(sheet, 1) && ce::user::SheetTab(sheet, 2));
   both.Tap(*ce::user::SheetTab(sheet, 1));
   EXPECT_TRUE(both.Same("options-maze-size"));
   // The installed size is the smallest: the thumb is at the slider's left end. Drag it most of
@@ -123,14 +124,15 @@ TEST_F(Playing, EveryScreenOfAGameIsTheHeadlessDevicesPicture) {
   both.Tap(20, kBar);
   ASSERT_EQ(ce::user::OpenMessageBoxes().size(), 1u);
   HWND box = ce::user::OpenMessageBoxes().back().box;
-  RECT cancel = *ce::user::MessageBoxButton(box, IDCANCEL);
+  RECT cancel = ce::user::MessageBoxButton(box, IDCANCEL).value();
   EXPECT_TRUE(both.Same("return-question"));
   both.Tap(cancel);
   EXPECT_TRUE(both.Same("game-after-cancel"));
   both.Tap(20, kBar);
+  ASSERT_EQ(ce::user::OpenMessageBoxes().size(), 1u);
   box = ce::user::OpenMessageBoxes().back().box;
   EXPECT_TRUE(both.Same("return-question-again"));
-  both.Tap(*ce::user::MessageBoxButton(box, IDOK));
+  both.Tap(ce::user::MessageBoxButton(box, IDOK).value());
   EXPECT_TRUE(both.Same("title-after-return"));
 
   // Closing saves the settings: both devices keep the same hive.
