@@ -49,7 +49,7 @@ class Registry {
   const KeyPath* Find(HKEY key) const;
   HKEY Add(KeyPath path);
 
-  const KeyPath root_;
+  const KeyPath root_{};
   std::unordered_map<uintptr_t, KeyPath> open_;
 };
 
