@@ -28,6 +28,39 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// Whether hex data goes on over the next line: it ends in a backslash after a comma (or right
+// after the colon of "hex:"). A backslash anywhere else is part of a line that is not well-formed.
+bool ContinuesHex(std::string_view logical) {
+  return logical.size() >= 2 && logical.back() == '\\' &&
+         (logical[logical.size() - 2] == ',' || logical[logical.size() - 2] == ':');
+}
+
+// Takes the lines after physical[i] that hex data ending in a backslash goes on over, into its
+// logical line and its text, and leaves i on the last line taken. True when the text ended
+// while the data still went on.
+bool JoinContinuedHex(const std::vector<std::string_view>& physical, size_t& i,
+                      std::string& logical, std::string& text) {
+  while (ContinuesHex(logical)) {
+    logical.pop_back();
+    if (i + 1 == physical.size()) return true;
+    text += physical[++i];
+    logical += Trim(physical[i]);
+  }
+  return false;
+}
+
+// The physical lines of a text, each with its line break.
+std::vector<std::string_view> PhysicalLines(std::string_view text) {
+  std::vector<std::string_view> physical;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t newline = text.find('\n', pos);
+    const size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+    physical.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return physical;
+}
+
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
 
 bool SameAscii(std::string_view a, std::string_view b) {
@@ -234,13 +267,7 @@ bool ValidValueName(std::wstring_view name) {
 }
 
 HiveDocument HiveDocument::Parse(std::string_view text) {
-  std::vector<std::string_view> physical;
-  for (size_t pos = 0; pos < text.size();) {
-    const size_t newline = text.find('\n', pos);
-    const size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
-    physical.push_back(text.substr(pos, end - pos));
-    pos = end;
-  }
+  const std::vector<std::string_view> physical = PhysicalLines(text);
 
   HiveDocument doc;
   if (physical.empty()) return doc;
@@ -270,13 +297,7 @@ HiveDocument HiveDocument::Parse(std::string_view text) {
       std::string logical(content);
       auto syntax = SplitValue(logical);
       if (syntax && StartsAscii(syntax->data, "hex")) {
-        // Hex data goes on over the following lines while a line ends in a backslash.
-        while (!logical.empty() && logical.back() == '\\') {
-          logical.pop_back();
-          if (i + 1 == physical.size()) break;
-          line.text += physical[++i];
-          logical += Trim(physical[i]);
-        }
+        JoinContinuedHex(physical, i, logical, line.text);
         syntax = SplitValue(logical);
       }
       if (syntax) {
@@ -417,8 +438,18 @@ size_t HiveDocument::SpanEnd(size_t section) const {
 void HiveDocument::Append(Line line) { Insert(lines_.size(), std::move(line)); }
 
 void HiveDocument::Insert(size_t at, Line line) {
-  // The line before may be the last of a text that did not end with a line break.
-  if (at > 0 && !lines_[at - 1].text.ends_with('\n')) lines_[at - 1].text += eol_;
+  // The line before may be the last of a text that did not end with a line break, and it may be
+  // hex data that the text ended in the middle of: an empty line ends that data, so that the new
+  // line is not read as more of it.
+  if (at > 0) {
+    std::string& before = lines_[at - 1].text;
+    if (!before.ends_with('\n')) before += eol_;
+    const std::vector<std::string_view> physical = PhysicalLines(before);
+    size_t i = 0;
+    std::string logical(Trim(physical.front()));
+    std::string ignored;
+    if (JoinContinuedHex(physical, i, logical, ignored)) before += eol_;
+  }
   lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(at), std::move(line));
 }
 

@@ -189,5 +189,28 @@ TEST(HiveText, DeletingAKeyRemovesItsSubKeysAndKeepsItsParent) {
             "; the other program\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n");
 }
 
+TEST(HiveText, LinesAddedAfterHexThatRunsOffTheEndStayLinesOfTheirOwn) {
+  // The last line of hex data asks for one more line that the file does not have.
+  const KeyPath other = {L"SOFTWARE", L"Other"};
+  for (const char* end : {"\\", "\\\n", "\\  \r\n", "\\\n\\\n"}) {
+    SCOPED_TRACE(end);
+    HiveDocument doc = HiveDocument::Parse(
+        std::string("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n\"Bin\"=hex:01,02,") + end);
+    const Value bin{REG_BINARY, {1, 2}};
+    ASSERT_NE(doc.FindValue(other, L"Bin"), nullptr);
+    EXPECT_EQ(*doc.FindValue(other, L"Bin"), bin);
+    doc.SetValue(other, L"Next", Dword(1));
+    doc.SetValue(kZorvat, L"Size", Dword(10));
+    const HiveDocument reread = HiveDocument::Parse(doc.Text());
+    EXPECT_EQ(reread.Text(), doc.Text());
+    ASSERT_NE(reread.FindValue(other, L"Bin"), nullptr);
+    EXPECT_EQ(*reread.FindValue(other, L"Bin"), bin);
+    ASSERT_NE(reread.FindValue(other, L"Next"), nullptr);
+    EXPECT_EQ(*reread.FindValue(other, L"Next"), Dword(1));
+    ASSERT_NE(reread.FindValue(kZorvat, L"Size"), nullptr);
+    EXPECT_EQ(*reread.FindValue(kZorvat, L"Size"), Dword(10));
+  }
+}
+
 }  // namespace
 }  // namespace registry_test
