@@ -153,6 +153,22 @@ bool WriteAtomically(const fs::path& path, const std::string& text) {
 
 namespace {
 
+// The temporary files of saves that a killed process left half written beside the hive (".name."
+// or ".name.bad." and six characters). Saves write them only under the lock, so while it is
+// held every one there is left over.
+void RemoveLeftTemporaries(const fs::path& path) {
+  const std::string own = "." + path.filename().string() + ".";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(FolderOf(path), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(own)) continue;
+    const std::string rest = name.substr(own.size());
+    if (rest.size() == 6 || (rest.starts_with("bad.") && rest.size() == 10)) {
+      fs::remove(entry.path(), ec);
+    }
+  }
+}
+
 fs::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
   std::vector<char> buffer(16 * 1024);
@@ -197,6 +213,7 @@ LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit) const {
   if (path_.empty() || !MakeFolders(FolderOf(path_))) return ERROR_ACCESS_DENIED;
   const HiveLock lock(AddSuffix(path_, ".lock"));
   if (!lock.Held()) return ERROR_ACCESS_DENIED;
+  RemoveLeftTemporaries(path_);
 
   const Contents old = ReadFile(path_);
   if (old.state == FileState::Unreadable) return ERROR_ACCESS_DENIED;

@@ -130,6 +130,12 @@ TEST_F(RegistryTest, ASaveKilledAnywhereLeavesTheOldOrTheNewFile) {
         << "round " << round << ": after " << done << " saves the file holds:\n" << text;
     ASSERT_EQ(ReadDword(L"Count", &saved), ERROR_SUCCESS);
   }
+  // The next save clears away what the killed ones left half written.
+  ASSERT_EQ(WriteDword(L"Count", saved + 1), ERROR_SUCCESS);
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::directory_iterator(hive.Folder())) left.push_back(entry.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<fs::path>{hive.Path(), hive.Path().string() + ".lock"}));
 }
 
 TEST_F(RegistryTest, AHivePathFromTheEnvironmentIsOnlyEverAPath) {
