@@ -21,10 +21,10 @@ namespace {
 }  // namespace
 
 MazeScene::MazeScene(int width, int height) : width_(width), height_(height) {
-  ce::user::WindowSpec spec;
-  spec.className = L"MAZEWND";
-  spec.rect = RECT{0, 0, width, height};
-  window_ = Windows().Create(spec);
+  ce::user::WindowSpec request;
+  request.className = L"MAZEWND";
+  request.rect = RECT{0, 0, width, height};
+  window_ = Windows().Create(request);
   if (window_ == nullptr) Fail("cannot make the maze window's record");
 
   // As the maze window makes its picture: both compatible with the window's context.

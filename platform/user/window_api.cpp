@@ -39,22 +39,22 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                               : std::nullopt))
     return nullptr;
 
-  ce::user::WindowSpec spec;
-  spec.className = cls->name;
-  spec.text = windowName != nullptr ? windowName : L"";
-  spec.style = style;
-  spec.exStyle = exStyle;
-  spec.cls = cls;
-  spec.instance = instance;
+  ce::user::WindowSpec request;
+  request.className = cls->name;
+  request.text = windowName != nullptr ? windowName : L"";
+  request.style = style;
+  request.exStyle = exStyle;
+  request.cls = cls;
+  request.instance = instance;
   if (child) {
-    spec.parent = parent;
-    spec.id = static_cast<int>(reinterpret_cast<UINT_PTR>(menu));
+    request.parent = parent;
+    request.id = static_cast<int>(reinterpret_cast<UINT_PTR>(menu));
     if (x == CW_USEDEFAULT) x = y = 0;
     if (width == CW_USEDEFAULT) width = height = 0;
-    spec.rect = RECT{x, y, x + width, y + height};
+    request.rect = RECT{x, y, x + width, y + height};
   } else {
     // A top-level window given a parent belongs to that window's top-level window.
-    if (parentWindow != nullptr) spec.owner = parentWindow->TopLevel()->handle;
+    if (parentWindow != nullptr) request.owner = parentWindow->TopLevel()->handle;
     RECT r = kDefaultTopLevel;
     if (x != CW_USEDEFAULT) {
       r.left = x;
@@ -67,9 +67,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
       r.right = kDefaultTopLevel.right;
       r.bottom = kDefaultTopLevel.bottom;
     }
-    spec.rect = r;
+    request.rect = r;
   }
-  Window* window = Windows().Create(spec);
+  Window* window = Windows().Create(request);
   if (window == nullptr) return nullptr;
   HWND hwnd = window->handle;
   if (ce::Peers* peers = ce::Device::Current().GetPeers(); peers != nullptr && !child)

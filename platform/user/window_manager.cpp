@@ -55,26 +55,26 @@ const WindowClass* WindowManager::FindClass(std::wstring_view name) const {
   return it == classes_.end() ? nullptr : &it->second;
 }
 
-Window* WindowManager::Create(const WindowSpec& spec) {
+Window* WindowManager::Create(const WindowSpec& request) {
   Window* parent = nullptr;
-  if (spec.parent != nullptr) {
-    parent = Find(spec.parent);
+  if (request.parent != nullptr) {
+    parent = Find(request.parent);
     if (parent == nullptr) return nullptr;
   }
   auto window = std::make_shared<Window>();
   window->handle = reinterpret_cast<HWND>(Device::Current().NewHandle());
-  window->cls = spec.cls;
-  window->proc = spec.cls != nullptr ? spec.cls->proc : nullptr;
-  window->instance = spec.instance;
+  window->cls = request.cls;
+  window->proc = request.cls != nullptr ? request.cls->proc : nullptr;
+  window->instance = request.instance;
   window->parent = parent;
-  window->owner = parent == nullptr ? spec.owner : nullptr;
-  window->className = spec.className;
-  window->text = spec.text;
-  window->style = spec.style;
-  window->exStyle = spec.exStyle;
-  window->rect = spec.rect;
-  window->id = spec.id;
-  window->enabled = (spec.style & WS_DISABLED) == 0;
+  window->owner = parent == nullptr ? request.owner : nullptr;
+  window->className = request.className;
+  window->text = request.text;
+  window->style = request.style;
+  window->exStyle = request.exStyle;
+  window->rect = request.rect;
+  window->id = request.id;
+  window->enabled = (request.style & WS_DISABLED) == 0;
   window->surface = std::make_unique<gdi::Surface>(std::max(0, window->Width()),
                                                    std::max(0, window->Height()));
   Window* raw = window.get();

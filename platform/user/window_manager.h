@@ -49,7 +49,7 @@ class WindowManager {
 
   // Makes the record of a new window, hidden, with its pixels; the procedure side of creation
   // belongs to the caller. A parent handle that names no window makes no window.
-  Window* Create(const WindowSpec& spec);
+  Window* Create(const WindowSpec& request);
   // Takes the window and its children out of the records, children first. The storage of a
   // window lives on while a procedure call holds it.
   void Remove(Window& window);

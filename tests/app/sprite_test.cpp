@@ -17,10 +17,10 @@ class Sprites : public ::testing::Test {
  protected:
   Sprites() : device_(std::make_unique<ce::HeadlessBackend>()) {
     appInstance = ce::resource::RegisterProgramModule();
-    ce::user::WindowSpec spec;
-    spec.className = L"test";
-    spec.rect = RECT{0, 0, 400, 400};
-    window_ = device_.Windows().Create(spec);
+    ce::user::WindowSpec request;
+    request.className = L"test";
+    request.rect = RECT{0, 0, 400, 400};
+    window_ = device_.Windows().Create(request);
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateCompatibleBitmap(dc_, 400, 400);
     SelectObject(dc_, bitmap_);

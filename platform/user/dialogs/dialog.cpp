@@ -102,30 +102,30 @@ bool MakeControls(Window& dialog, const resource::DialogTemplate& t, const Dialo
 
 }  // namespace
 
-HWND CreateDialogWindow(const DialogSpec& spec) {
-  const resource::DialogTemplate& t = *spec.dialogTemplate;
+HWND CreateDialogWindow(const DialogSpec& request) {
+  const resource::DialogTemplate& t = *request.dialogTemplate;
   auto state = std::make_unique<DialogState>();
-  state->proc = spec.proc;
+  state->proc = request.proc;
   ChooseFont(*state, t);
   DialogUnits units(state->face);
   HFONT font = state->font;
 
-  bool child = (spec.style & WS_CHILD) != 0;
+  bool child = (request.style & WS_CHILD) != 0;
   RECT place;
-  if (spec.place) {
-    place = *spec.place;
+  if (request.place) {
+    place = *request.place;
   } else {
     // A popup's position counts from its owner's top-left corner, or the screen's.
     POINT origin{0, 0};
-    if (!child && spec.parent != nullptr)
-      if (Window* owner = User().windows.Find(spec.parent)) origin = owner->TopLevel()->ScreenOrigin();
+    if (!child && request.parent != nullptr)
+      if (Window* owner = User().windows.Find(request.parent)) origin = owner->TopLevel()->ScreenOrigin();
     int x = origin.x + units.X(t.x), y = origin.y + units.Y(t.y);
     place = RECT{x, y, x + units.X(t.cx), y + units.Y(t.cy)};
   }
   CreationParams params{std::move(state)};
-  HWND hwnd = CreateWindowExW(t.exStyle, kDialogClass, t.title.c_str(), spec.style & ~WS_VISIBLE,
+  HWND hwnd = CreateWindowExW(t.exStyle, kDialogClass, t.title.c_str(), request.style & ~WS_VISIBLE,
                               place.left, place.top, place.right - place.left,
-                              place.bottom - place.top, spec.parent, nullptr, spec.instance,
+                              place.bottom - place.top, request.parent, nullptr, request.instance,
                               &params);
   if (hwnd == nullptr) return nullptr;  // the state, not taken over, goes with its font
   std::shared_ptr<Window> hold = User().windows.Hold(hwnd);
@@ -140,10 +140,10 @@ HWND CreateDialogWindow(const DialogSpec& spec) {
       first = c->handle;
       break;
     }
-  LRESULT focus = SendMessageW(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), spec.param);
+  LRESULT focus = SendMessageW(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), request.param);
   if (User().windows.Find(hwnd) == nullptr) return nullptr;
   if (focus != 0 && first != nullptr && User().windows.Find(first) != nullptr) SetFocus(first);
-  if ((spec.style & WS_VISIBLE) != 0 && !spec.modal) ShowWindow(hwnd, SW_SHOW);
+  if ((request.style & WS_VISIBLE) != 0 && !request.modal) ShowWindow(hwnd, SW_SHOW);
   return hwnd;
 }
 

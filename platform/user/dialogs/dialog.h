@@ -61,7 +61,7 @@ struct DialogSpec {
 
 // Makes a dialog, hidden, with its font and its controls, and runs its WM_INITDIALOG; shows it
 // when its style has WS_VISIBLE. Null when a control cannot be made or the dialog went away.
-HWND CreateDialogWindow(const DialogSpec& spec);
+HWND CreateDialogWindow(const DialogSpec& request);
 
 LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -18,15 +18,15 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTempla
   if (!parsed) return -1;
   // A dialog belongs to its owner's top-level window, which it disables while it runs.
   HWND ownerTop = ownerWindow != nullptr ? ownerWindow->TopLevel()->handle : nullptr;
-  ce::user::DialogSpec spec;
-  spec.instance = instance;
-  spec.dialogTemplate = &*parsed;
-  spec.parent = ownerTop;
-  spec.proc = dialogProc;
-  spec.param = initParam;
-  spec.style = parsed->style & ~WS_CHILD;
-  spec.modal = true;
-  HWND dialog = ce::user::CreateDialogWindow(spec);
+  ce::user::DialogSpec request;
+  request.instance = instance;
+  request.dialogTemplate = &*parsed;
+  request.parent = ownerTop;
+  request.proc = dialogProc;
+  request.param = initParam;
+  request.style = parsed->style & ~WS_CHILD;
+  request.modal = true;
+  HWND dialog = ce::user::CreateDialogWindow(request);
   if (dialog == nullptr) return -1;
   // Held for the whole call: the dialog may be destroyed from outside (with its owner).
   std::shared_ptr<Window> hold = User().windows.Hold(dialog);
@@ -43,14 +43,14 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTempla
   if (parent != nullptr && User().windows.Find(parent) == nullptr) return nullptr;
   auto parsed = ce::user::ReadTemplate(dialogTemplate);
   if (!parsed) return nullptr;
-  ce::user::DialogSpec spec;
-  spec.instance = instance;
-  spec.dialogTemplate = &*parsed;
-  spec.parent = parent;
-  spec.proc = dialogProc;
-  spec.param = initParam;
-  spec.style = parsed->style;
-  return ce::user::CreateDialogWindow(spec);
+  ce::user::DialogSpec request;
+  request.instance = instance;
+  request.dialogTemplate = &*parsed;
+  request.parent = parent;
+  request.proc = dialogProc;
+  request.param = initParam;
+  request.style = parsed->style;
+  return ce::user::CreateDialogWindow(request);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

@@ -94,17 +94,17 @@ bool MakePage(HWND sheet, SheetState& s, int index) {
     page.refused = true;
     return false;
   }
-  DialogSpec spec;
-  spec.instance = page.record.hInstance;
-  spec.dialogTemplate = &*parsed;
-  spec.parent = sheet;
-  spec.proc = page.record.pfnDlgProc;
-  spec.param = reinterpret_cast<LPARAM>(&page.record);
+  DialogSpec request;
+  request.instance = page.record.hInstance;
+  request.dialogTemplate = &*parsed;
+  request.parent = sheet;
+  request.proc = page.record.pfnDlgProc;
+  request.param = reinterpret_cast<LPARAM>(&page.record);
   // A page is a child of the sheet, whatever its template says.
-  spec.style = (parsed->style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_DISABLED)) |
+  request.style = (parsed->style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_DISABLED)) |
                WS_CHILD;
-  spec.place = PageArea(*w, s);
-  HWND made = CreateDialogWindow(spec);
+  request.place = PageArea(*w, s);
+  HWND made = CreateDialogWindow(request);
   // The page's WM_INITDIALOG may have ended the sheet; its record is looked up again.
   SheetState* again = SheetOf(sheet);
   if (again == nullptr) return false;
