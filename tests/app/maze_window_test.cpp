@@ -1,5 +1,4 @@
 // A whole game: the maze screen, the clock, winning, running out of time.
-#include <deque>
 
 #include "app/app.h"
 #include "app/bar.h"
@@ -10,6 +9,7 @@
 #include "maze/maze_window.h"
 #include "resource/module_table.h"
 #include "resources/resource.h"
+#include "tools/way_out.h"
 
 namespace {
 
@@ -74,42 +74,8 @@ class Game : public GameTest {
     for (int i = 0; i < n; ++i) Advance(1000);
   }
 
-  // The screen point at the centre of a cell.
-  POINT CellCentre(GridPos cell) {
-    float size = 228.0f / static_cast<float>(maze::grid.cols);
-    return POINT{6 + static_cast<LONG>((cell.x + 0.5f) * size),
-                 kTop + 34 + static_cast<LONG>((cell.y + 0.5f) * size)};
-  }
-  // The cells from the entrance to the exit, through open sides.
-  std::vector<GridPos> Solution() {
-    const MazeGrid& g = maze::grid;
-    std::vector<int> from(GRID_SIDE * GRID_SIDE, -1);
-    std::deque<GridPos> queue{maze::start};
-    from[maze::start.x * GRID_SIDE + maze::start.y] = maze::start.x * GRID_SIDE + maze::start.y;
-    const struct {
-      int dx, dy;
-      WORD closed;
-    } steps[] = {{0, -1, CELL_CLOSED_TOP}, {0, 1, CELL_CLOSED_BOTTOM}, {1, 0, CELL_CLOSED_RIGHT},
-                 {-1, 0, CELL_CLOSED_LEFT}};
-    while (!queue.empty()) {
-      GridPos p = queue.front();
-      queue.pop_front();
-      for (const auto& s : steps) {
-        GridPos n{p.x + s.dx, p.y + s.dy};
-        if (g.cells[p.x * GRID_SIDE + p.y] & s.closed) continue;
-        if (n.x < 0 || n.y < 0 || n.x >= g.cols || n.y >= g.rows) continue;
-        if (from[n.x * GRID_SIDE + n.y] >= 0) continue;
-        from[n.x * GRID_SIDE + n.y] = p.x * GRID_SIDE + p.y;
-        queue.push_back(n);
-      }
-    }
-    std::vector<GridPos> path;
-    for (int at = maze::exit.x * GRID_SIDE + maze::exit.y;; at = from[at]) {
-      path.insert(path.begin(), GridPos{at / GRID_SIDE, at % GRID_SIDE});
-      if (at == from[at]) break;
-    }
-    return path;
-  }
+  POINT CellCentre(GridPos cell) { return zorvat::CellCentre(cell); }
+  std::vector<GridPos> Solution() { return zorvat::WayOut(); }
   // Draws the trail from the entrance to the exit with one stroke.
   void Solve() {
     std::vector<GridPos> path = Solution();
