@@ -67,8 +67,9 @@ LRESULT BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == IDCANCEL && box->hasCancel)) {
-        box->result = LOWORD(wParam);
+      // Cancel (Escape) on a box without a Cancel button is its OK, as closing it is.
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+        box->result = LOWORD(wParam) == IDCANCEL && box->hasCancel ? IDCANCEL : IDOK;
         box->done = true;
       }
       return 0;

@@ -371,22 +371,19 @@ TEST_F(Dialog, KeysSendTheDefaultCommandsAndTabMovesTheFocus) {
 }
 
 TEST_F(Dialog, MessageBoxKeysAreOkAndItsCancel) {
+  // Escape answers Cancel where the box has one, and OK where it has not.
   struct Case {
     UINT type;
     int key;
-    bool closes;
     int result;
   };
-  for (Case c : {Case{MB_OK, VK_RETURN, true, IDOK}, Case{MB_OK, VK_ESCAPE, false, 0},
-                 Case{MB_OKCANCEL, VK_ESCAPE, true, IDCANCEL},
-                 Case{MB_OKCANCEL, VK_RETURN, true, IDOK}}) {
+  for (Case c : {Case{MB_OK, VK_RETURN, IDOK}, Case{MB_OK, VK_ESCAPE, IDOK},
+                 Case{MB_OKCANCEL, VK_ESCAPE, IDCANCEL}, Case{MB_OKCANCEL, VK_RETURN, IDOK}}) {
     SCOPED_TRACE(c.key);
     Run([&](HWND main) { return MessageBoxW(main, L"Text", L"Caption", c.type); });
     Key(c.key);
-    EXPECT_EQ(Program().Finished(), c.closes);
-    if (c.closes) {
-      EXPECT_EQ(Program().ExitCode(), c.result);
-    }
+    ASSERT_TRUE(Program().Finished());
+    EXPECT_EQ(Program().ExitCode(), c.result);
   }
 }
 
