@@ -12,11 +12,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
+#include <unordered_map>
 
 #include "device/device.h"
-#include "user/messaging.h"
+#include "device/peers/questions.h"
 
 namespace ce {
 
@@ -41,38 +48,6 @@ class Fd {
  private:
   int fd_;
 };
-
-std::string ToUtf8(LPCWSTR s) {
-  std::string out;
-  for (; s != nullptr && *s != 0; ++s) {
-    auto c = static_cast<uint32_t>(*s);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-// A name goes into a question as "=text", or "-" for none; names with a tab or a line break
-// cannot be asked for.
-std::optional<std::string> Field(LPCWSTR s) {
-  if (s == nullptr) return std::string("-");
-  std::string text = ToUtf8(s);
-  if (text.find_first_of("\t\n") != std::string::npos) return std::nullopt;
-  return "=" + text;
-}
 
 // The lock of the devices that are starting, taken within kStartLockWait; -1 when it is not.
 int TakeStartLock(const std::filesystem::path& folder) {
@@ -138,43 +113,9 @@ bool FillAddress(sockaddr_un& addr, const std::filesystem::path& path) {
   return true;
 }
 
-std::vector<std::string> Split(const std::string& s) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t tab = s.find('\t', start);
-    parts.push_back(s.substr(start, tab - start));
-    if (tab == std::string::npos) return parts;
-    start = tab + 1;
-  }
-}
-
-}  // namespace
-
-Peers::Peers(std::function<void()> wake) : wake_(std::move(wake)) {}
-
-Peers::~Peers() {
-  if (acceptor_.joinable()) {
-    char c = 0;
-    (void)!::write(stopPipe_[1], &c, 1);
-    acceptor_.join();
-  }
-  for (int fd : stopPipe_)
-    if (fd >= 0) ::close(fd);
-  if (listener_ >= 0) {
-    ::close(listener_);
-    std::error_code ignored;
-    std::filesystem::remove(own_, ignored);
-  }
-  WindowCreated();
-}
-
-void Peers::WindowCreated() {
-  if (startLock_ >= 0) ::close(startLock_);
-  startLock_ = -1;
-}
-
-std::optional<std::filesystem::path> Peers::Folder() {
+// The private folder of this user's sockets, made if missing; nothing when it cannot be made
+// safe (it must belong to this user and be closed to others).
+std::optional<std::filesystem::path> Folder() {
   std::filesystem::path folder;
   if (const char* dir = std::getenv("ZORVAT_RUNTIME_DIR"); dir != nullptr && *dir != 0)
     folder = dir;
@@ -190,95 +131,7 @@ std::optional<std::filesystem::path> Peers::Folder() {
   return folder;
 }
 
-bool Peers::Listen() {
-  auto folder = Folder();
-  if (!folder) return false;
-  startLock_ = TakeStartLock(*folder);
-  own_ = *folder / (std::to_string(::getpid()) + ".sock");
-  sockaddr_un addr;
-  if (!FillAddress(addr, own_)) return false;
-  ::unlink(own_.c_str());
-  listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listener_ < 0) return false;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listener_, 8) != 0 || ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
-    ::close(listener_);
-    listener_ = -1;
-    return false;
-  }
-  acceptor_ = std::thread([this] { AcceptLoop(); });
-  return true;
-}
-
-void Peers::AcceptLoop() {
-  for (;;) {
-    pollfd fds[2] = {{listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (fds[1].revents != 0) return;
-    if ((fds[0].revents & POLLIN) == 0) continue;
-    Fd conn(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
-    if (conn.get() < 0 || !PeerIsUs(conn.get())) continue;
-    auto line = ReadLine(conn.get());
-    if (!line) continue;
-    // The answer comes from the program's own thread, which owns the windows.
-    Question q{*line, "", false};
-    {
-      std::unique_lock lock(mutex_);
-      waiting_.push_back(&q);
-    }
-    wake_();
-    std::unique_lock lock(mutex_);
-    if (!answered_.wait_for(lock, std::chrono::milliseconds(kTimeoutMs), [&] { return q.answered; })) {
-      std::erase(waiting_, &q);
-      continue;
-    }
-    lock.unlock();
-    WriteAll(conn.get(), q.answer + "\n");
-  }
-}
-
-void Peers::Serve() {
-  std::unique_lock lock(mutex_);
-  while (!waiting_.empty()) {
-    Question* q = waiting_.front();
-    waiting_.pop_front();
-    lock.unlock();
-    std::string answer = Answer(q->text);
-    lock.lock();
-    q->answer = answer;
-    q->answered = true;
-  }
-  answered_.notify_all();
-}
-
-std::string Peers::Answer(const std::string& question) {
-  std::vector<std::string> parts = Split(question);
-  auto& windows = user::User().windows;
-  if (parts.size() == 3 && parts[0] == "FIND") {
-    for (user::Window* w : windows.TopLevel()) {
-      if (w->topmost) continue;
-      // Class names are asked for folded to lower case, as they compare without case.
-      if (parts[1] != "-" && parts[1] != "=" + ToUtf8(user::FoldCase(w->className).c_str()))
-        continue;
-      if (parts[2] != "-" && parts[2] != "=" + ToUtf8(w->text.c_str())) continue;
-      return "WINDOW\t" + std::to_string(reinterpret_cast<uintptr_t>(w->handle));
-    }
-    return "NONE";
-  }
-  if (parts.size() == 2 && parts[0] == "RAISE") {
-    auto hwnd = reinterpret_cast<HWND>(std::strtoull(parts[1].c_str(), nullptr, 10));
-    if (windows.Find(hwnd) == nullptr) return "NONE";
-    SetForegroundWindow(hwnd);
-    return "OK";
-  }
-  return "NONE";
-}
-
-std::optional<std::string> Peers::Ask(const std::filesystem::path& socket,
-                                      const std::string& question) {
+std::optional<std::string> Ask(const std::filesystem::path& socket, const std::string& question) {
   sockaddr_un addr;
   if (!FillAddress(addr, socket)) return std::nullopt;
   Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -292,29 +145,150 @@ std::optional<std::string> Peers::Ask(const std::filesystem::path& socket,
   return ReadLine(fd.get());
 }
 
-HWND Peers::Find(LPCWSTR className, LPCWSTR title) {
-  std::wstring folded = className != nullptr ? user::FoldCase(className) : L"";
-  auto cls = Field(className != nullptr ? folded.c_str() : nullptr);
-  auto name = Field(title);
+}  // namespace
+
+struct Peers::Impl {
+  struct Question {
+    std::string text;
+    std::string answer;
+    bool answered = false;
+  };
+  struct RemoteWindow {
+    std::filesystem::path socket;
+    std::string id;
+  };
+
+  explicit Impl(std::function<void()> wakeProgram) : wake(std::move(wakeProgram)) {}
+  ~Impl() {
+    if (acceptor.joinable()) {
+      char c = 0;
+      (void)!::write(stopPipe[1], &c, 1);
+      acceptor.join();
+    }
+    for (int fd : stopPipe)
+      if (fd >= 0) ::close(fd);
+    if (listener >= 0) {
+      ::close(listener);
+      std::error_code ignored;
+      std::filesystem::remove(own, ignored);
+    }
+    ReleaseStartLock();
+  }
+
+  void ReleaseStartLock() {
+    if (startLock >= 0) ::close(startLock);
+    startLock = -1;
+  }
+
+  void AcceptLoop() {
+    for (;;) {
+      pollfd fds[2] = {{listener, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (fds[1].revents != 0) return;
+      if ((fds[0].revents & POLLIN) == 0) continue;
+      Fd conn(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+      if (conn.get() < 0 || !PeerIsUs(conn.get())) continue;
+      auto line = ReadLine(conn.get());
+      if (!line) continue;
+      // The answer comes from the program's own thread, which owns the windows.
+      Question q{*line, "", false};
+      {
+        std::unique_lock lock(mutex);
+        waiting.push_back(&q);
+      }
+      wake();
+      std::unique_lock lock(mutex);
+      if (!answered.wait_for(lock, std::chrono::milliseconds(kTimeoutMs),
+                             [&] { return q.answered; })) {
+        std::erase(waiting, &q);
+        continue;
+      }
+      lock.unlock();
+      WriteAll(conn.get(), q.answer + "\n");
+    }
+  }
+
+  std::function<void()> wake;
+  std::filesystem::path own;
+  int startLock = -1;
+  int listener = -1;
+  int stopPipe[2] = {-1, -1};
+  std::thread acceptor;
+  std::mutex mutex;
+  std::condition_variable answered;
+  std::deque<Question*> waiting;
+  std::unordered_map<HWND, RemoteWindow> remote;
+};
+
+Peers::Peers(std::function<void()> wake) : impl_(std::make_unique<Impl>(std::move(wake))) {}
+
+Peers::~Peers() = default;
+
+void Peers::WindowCreated() { impl_->ReleaseStartLock(); }
+
+bool Peers::Listen() {
+  Impl& d = *impl_;
   auto folder = Folder();
-  if (!cls || !name || !folder) return nullptr;
+  if (!folder) return false;
+  d.startLock = TakeStartLock(*folder);
+  d.own = *folder / (std::to_string(::getpid()) + ".sock");
+  sockaddr_un addr;
+  if (!FillAddress(addr, d.own)) return false;
+  ::unlink(d.own.c_str());
+  d.listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (d.listener < 0) return false;
+  if (::bind(d.listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(d.listener, 8) != 0 || ::pipe2(d.stopPipe, O_CLOEXEC) != 0) {
+    ::close(d.listener);
+    d.listener = -1;
+    return false;
+  }
+  d.acceptor = std::thread([&d] { d.AcceptLoop(); });
+  return true;
+}
+
+void Peers::Serve() {
+  Impl& d = *impl_;
+  std::unique_lock lock(d.mutex);
+  while (!d.waiting.empty()) {
+    Impl::Question* q = d.waiting.front();
+    d.waiting.pop_front();
+    lock.unlock();
+    std::string answer = peers::Answer(q->text);
+    lock.lock();
+    q->answer = answer;
+    q->answered = true;
+  }
+  d.answered.notify_all();
+}
+
+HWND Peers::Find(LPCWSTR className, LPCWSTR title) {
+  auto question = peers::FindQuestion(className, title);
+  auto folder = Folder();
+  if (!question || !folder) return nullptr;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
-    if (entry.path() == own_ || entry.path().extension() != ".sock") continue;
-    auto answer = Ask(entry.path(), "FIND\t" + *cls + "\t" + *name);
-    if (!answer || answer->rfind("WINDOW\t", 0) != 0) continue;
+    if (entry.path() == impl_->own || entry.path().extension() != ".sock") continue;
+    auto answer = Ask(entry.path(), *question);
+    auto id = answer ? peers::FoundWindow(*answer) : std::nullopt;
+    if (!id) continue;
     auto hwnd = reinterpret_cast<HWND>(Device::Current().NewHandle());
-    remote_[hwnd] = RemoteWindow{entry.path(), answer->substr(7)};
+    impl_->remote[hwnd] = Impl::RemoteWindow{entry.path(), *id};
     return hwnd;
   }
   return nullptr;
 }
 
+bool Peers::IsRemote(HWND hwnd) const { return impl_->remote.contains(hwnd); }
+
 bool Peers::Raise(HWND hwnd) {
-  auto it = remote_.find(hwnd);
-  if (it == remote_.end()) return false;
-  auto answer = Ask(it->second.socket, "RAISE\t" + it->second.id);
-  return answer && *answer == "OK";
+  auto it = impl_->remote.find(hwnd);
+  if (it == impl_->remote.end()) return false;
+  auto answer = Ask(it->second.socket, peers::RaiseQuestion(it->second.id));
+  return answer && peers::Raised(*answer);
 }
 
 }  // namespace ce

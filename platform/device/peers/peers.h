@@ -1,23 +1,16 @@
-// Other running devices of the same user on this machine, reached through sockets in a private
-// runtime folder: finding their windows and raising them, so that a program runs only once.
+// The other running devices of the same user: finding their windows and raising them, so that
+// a program runs only once. On the desktop they are other processes on this machine, reached
+// through sockets in a private runtime folder; in the browser, other tabs of the same page.
 //
-// Devices that start at the same moment take turns: each holds a lock in the folder from the
-// moment it starts listening until it has a top-level window (or ends), so that the next one
-// asks the others only once that window can be found.
+// Devices that start at the same moment take turns: each holds a start lock from the moment it
+// starts answering until it has a top-level window (or ends), so that the next one asks the
+// others only once that window can be found.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <filesystem>
 #include <functional>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <thread>
-#include <unordered_map>
+#include <memory>
 
 namespace ce {
 
@@ -30,12 +23,8 @@ class Peers {
   Peers(const Peers&) = delete;
   Peers& operator=(const Peers&) = delete;
 
-  // The private folder of this user's sockets, made if missing; nothing when it cannot be made
-  // safe (it must belong to this user and be closed to others).
-  static std::optional<std::filesystem::path> Folder();
-
   // Waits for the devices starting before this one (a few seconds at most), then starts
-  // answering other devices. False when no socket could be opened.
+  // answering other devices. False when they cannot be reached at all.
   bool Listen();
   // The device has made a top-level window: the next device to start may look for it.
   void WindowCreated();
@@ -46,35 +35,13 @@ class Peers {
   // this device; null when no other device has one.
   HWND Find(LPCWSTR className, LPCWSTR title);
   // Whether a handle stands for another device's window.
-  bool IsRemote(HWND hwnd) const { return remote_.contains(hwnd); }
+  bool IsRemote(HWND hwnd) const;
   // Asks the other device to bring its window to the front.
   bool Raise(HWND hwnd);
 
  private:
-  struct Question {
-    std::string text;
-    std::string answer;
-    bool answered = false;
-  };
-  struct RemoteWindow {
-    std::filesystem::path socket;
-    std::string id;
-  };
-
-  void AcceptLoop();
-  std::string Answer(const std::string& question);
-  std::optional<std::string> Ask(const std::filesystem::path& socket, const std::string& question);
-
-  std::function<void()> wake_;
-  std::filesystem::path own_;
-  int startLock_ = -1;
-  int listener_ = -1;
-  int stopPipe_[2] = {-1, -1};
-  std::thread acceptor_;
-  std::mutex mutex_;
-  std::condition_variable answered_;
-  std::deque<Question*> waiting_;
-  std::unordered_map<HWND, RemoteWindow> remote_;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace ce
