@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "registry/hive_update.h"
+
 namespace ce::registry {
 
 namespace {
@@ -217,18 +219,7 @@ LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit) const {
 
   const Contents old = ReadFile(path_);
   if (old.state == FileState::Unreadable) return ERROR_ACCESS_DENIED;
-  HiveDocument doc = HiveDocument::Parse(old.text);
-  const bool notHive = !doc.HasHeader();
-  if (notHive) doc = HiveDocument::Empty();
-  const std::string before = doc.Text();
-  if (const LONG result = edit(doc); result != ERROR_SUCCESS) return result;
-  const std::string text = doc.Text();
-  if (text == before) return ERROR_SUCCESS;
-
-  if (notHive && !old.text.empty() && !WriteAtomically(AddSuffix(path_, ".bad"), old.text)) {
-    return ERROR_ACCESS_DENIED;
-  }
-  return WriteAtomically(path_, text) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  return EditAndWrite(path_, old.text, edit);
 }
 
 }  // namespace ce::registry

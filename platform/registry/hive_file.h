@@ -1,5 +1,8 @@
 // The file that holds the hive. It is the truth: every read goes to it and every change
 // rewrites it whole, atomically, under a lock that serialises the device's processes.
+//
+// In the browser (hive_file_web.cpp) the file is an item of the page's local storage, named by
+// the path: the same text, written whole at once, with no folders and no lock (see there).
 #pragma once
 
 #include <windows.h>
@@ -13,7 +16,8 @@
 namespace ce::registry {
 
 // $ZORVAT_HIVE when it is set, otherwise registry.reg in the user's config folder
-// ($XDG_CONFIG_HOME/zorvat, or ~/.config/zorvat). Empty when there is no home at all.
+// ($XDG_CONFIG_HOME/zorvat, or ~/.config/zorvat). Empty when there is no home at all. In the
+// browser, "zorvat/registry.reg".
 std::filesystem::path HivePath();
 
 // Makes the folder and any missing parent, each with mode 0700.

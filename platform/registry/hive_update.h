@@ -1,0 +1,21 @@
+// The part of HiveFile::Update that is the same wherever the hive's text is kept.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "registry/hive_document.h"
+
+namespace ce::registry {
+
+// `old` is the text stored under `path` now (empty when there is none). Lets `edit` change the
+// hive it holds (none when it is not a hive) and, when `edit` returns ERROR_SUCCESS and the text
+// changed, stores the new text with WriteAtomically, after keeping an old text that is not a
+// hive under the path with ".bad" added. ERROR_ACCESS_DENIED when a write fails.
+LONG EditAndWrite(const std::filesystem::path& path, const std::string& old,
+                  const std::function<LONG(HiveDocument&)>& edit);
+
+}  // namespace ce::registry
