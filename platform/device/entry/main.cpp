@@ -1,5 +1,5 @@
-// The program's start: the device's own options, the backend, installation on a fresh device,
-// the program's resources and icon, and then WinMain.
+// The program's start: the device's own options, the backend, and then what every entry does
+// (installation on a fresh device, the resources, the icon, WinMain: program_start.h).
 #include <windows.h>
 
 #include <cstdio>
@@ -10,19 +10,15 @@
 
 #include "device/device.h"
 #include "device/device_settings.h"
+#include "device/entry/program_start.h"
 #include "device/headless/headless_backend.h"
 #include "device/sdl/sdl_backend.h"
 #include "registry/registry.h"
-#include "resource/module_table.h"
-#include "resource/program_module.h"
 #ifdef ZORVAT_TEST_CLOCK
 #include "device/entry/stopped_clock.h"
 #endif
 
 namespace {
-
-// The program's icon, which the desktop shows for its window.
-constexpr WORD kProgramIcon = 101;
 
 struct Options {
   int scale = 0;
@@ -109,18 +105,6 @@ std::unique_ptr<ce::Backend> CreateBackend(const Options& options) {
   return nullptr;
 }
 
-// Shows the program's icon on its window, from the largest of its images.
-void ShowProgramIcon(ce::Device& device, HINSTANCE instance) {
-  ce::resource::ModuleTable& modules = device.Modules();
-  const ce::resource::Icon* icon =
-      modules.FindIcon(modules.LoadIcon(instance, ce::resource::ResourceName(kProgramIcon)));
-  if (icon == nullptr) return;
-  const ce::resource::DibImage* largest = &icon->Images().front();
-  for (const ce::resource::DibImage& image : icon->Images())
-    if (image.width * image.height > largest->width * largest->height) largest = &image;
-  device.GetBackend().SetWindowIcon(largest->width, largest->height, largest->pixels);
-}
-
 int ResetSettings(ce::DeviceSettings& settings) {
   auto backend = std::make_unique<ce::HeadlessBackend>();
   ce::Device device(std::move(backend));
@@ -152,18 +136,5 @@ int main(int argc, char** argv) {
   std::unique_ptr<ce::Backend> backend = CreateBackend(options);
   if (!backend) return 1;
   ce::Device device(std::move(backend));
-
-  // A device that has never run the program installs it first.
-  ce::registry::Registry& registry = device.Registry();
-  if (!registry.Hive().Exists()) registry.Install(ce::registry::InstallScript());
-
-  HINSTANCE instance = ce::resource::RegisterProgramModule();
-  if (instance == nullptr) {
-    std::fputs("zorvat: the program's resources are damaged\n", stderr);
-    return 1;
-  }
-  ShowProgramIcon(device, instance);
-  device.ListenToPeers();
-  wchar_t commandLine[] = L"";
-  return WinMain(instance, nullptr, commandLine, SW_SHOW);
+  return ce::StartProgram(device);
 }
