@@ -1,0 +1,154 @@
+// Debian's chromium driven by playwright-core, and the page's screen as the suite sees it:
+// the canvas's pixels, and real pointer input at device pixels mapped to page coordinates.
+import { chromium } from 'playwright-core';
+import { accessSync, constants, mkdirSync } from 'node:fs';
+import { delimiter, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { makeImage, writePng } from './png.mjs';
+
+export const SCREEN = { width: 240, height: 320 };
+
+// Where the suite keeps its pictures for people to look at.
+export const SHOTS = fileURLToPath(new URL('../../../build-web/screenshots/', import.meta.url));
+
+// The browser: ZORVAT_CHROMIUM when set, otherwise chromium on PATH.
+export function findChromium() {
+  const candidates = process.env.ZORVAT_CHROMIUM
+    ? [process.env.ZORVAT_CHROMIUM]
+    : (process.env.PATH ?? '').split(delimiter).filter(Boolean).flatMap((dir) =>
+        ['chromium', 'chromium-browser'].map((name) => join(dir, name)));
+  for (const path of candidates) {
+    try {
+      accessSync(path, constants.X_OK);
+      return path;
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error(process.env.ZORVAT_CHROMIUM
+    ? `ZORVAT_CHROMIUM=${process.env.ZORVAT_CHROMIUM} is not an executable`
+    : 'no chromium on PATH (apt-get install chromium, or set ZORVAT_CHROMIUM)');
+}
+
+export function launch() {
+  return chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// A fresh context (its own storage) with a viewport that holds the screen three times over.
+export function newContext(browser, options = {}) {
+  return browser.newContext({ viewport: { width: 760, height: 1000 }, deviceScaleFactor: 1, ...options });
+}
+
+// Opens the page and waits for the program's first frame.
+export async function open(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => globalThis.zorvat?.canvas && globalThis.zorvat.frames > 0,
+    null, { timeout: 15000 });
+}
+
+// The canvas's pixels as RGBA, one per device pixel.
+export async function readScreen(page) {
+  const { width, height, base64 } = await page.evaluate(() => {
+    const canvas = globalThis.zorvat.canvas;
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const bytes = context.getImageData(0, 0, copy.width, copy.height).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return { width: copy.width, height: copy.height, base64: btoa(text) };
+  });
+  return makeImage(width, height, new Uint8Array(Buffer.from(base64, 'base64')));
+}
+
+// Where the canvas's content lies on the page and how many page pixels a device pixel takes.
+export async function canvasPlacement(page) {
+  return page.evaluate(() => {
+    const canvas = globalThis.zorvat.canvas;
+    const box = canvas.getBoundingClientRect();
+    const style = getComputedStyle(canvas);
+    const side = (name) => parseFloat(style[`border${name}Width`]) + parseFloat(style[`padding${name}`]);
+    const left = box.left + side('Left'), top = box.top + side('Top');
+    const width = box.width - side('Left') - side('Right');
+    const height = box.height - side('Top') - side('Bottom');
+    return { left, top, width, height, canvasWidth: canvas.width, canvasHeight: canvas.height,
+      scale: width / canvas.width, scaleY: height / canvas.height };
+  });
+}
+
+// The page point at the middle of device pixel (x, y).
+export function pagePoint(placement, x, y) {
+  return { x: placement.left + (x + 0.5) * placement.scale, y: placement.top + (y + 0.5) * placement.scale };
+}
+
+// The stylus, through the page's mouse: a tap is a press and a release at one place; a drag a
+// press, moves through the points one by one, and a release at the last.
+export class Stylus {
+  constructor(page, placement) {
+    this.page = page;
+    this.placement = placement;
+  }
+
+  static async on(page) {
+    return new Stylus(page, await canvasPlacement(page));
+  }
+
+  at(x, y) {
+    return pagePoint(this.placement, x, y);
+  }
+
+  async tap(x, y) {
+    const p = this.at(x, y);
+    await this.page.mouse.move(p.x, p.y);
+    await this.page.mouse.down();
+    await this.page.mouse.up();
+  }
+
+  async drag(points) {
+    const [first, ...rest] = points.map(([x, y]) => this.at(x, y));
+    await this.page.mouse.move(first.x, first.y);
+    await this.page.mouse.down();
+    for (const p of rest) await this.page.mouse.move(p.x, p.y);
+    await this.page.mouse.up();
+  }
+
+  // A finger on a touch screen (a context made with hasTouch).
+  async touch(x, y) {
+    const p = this.at(x, y);
+    await this.page.touchscreen.tap(p.x, p.y);
+  }
+}
+
+// Reads the screen until `test` holds for it; returns that screen, or throws with the last one
+// kept as `name`.
+export async function waitForScreen(page, name, test, timeout = 5000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const screen = await readScreen(page);
+    if (test(screen)) return screen;
+    if (Date.now() > until) {
+      keep(name, screen);
+      throw new Error(`the screen never became ${name} within ${timeout} ms (last screen in ${join(SHOTS, `${name}.png`)})`);
+    }
+    await new Promise((done) => setTimeout(done, 50));
+  }
+}
+
+// Keeps a picture of the screen, each device pixel 2 x 2, in SHOTS.
+export function keep(name, screen) {
+  mkdirSync(SHOTS, { recursive: true });
+  writePng(join(SHOTS, `${name}.png`), screen, 2);
+}
+
+// Keeps what the page shows, canvas and all, in SHOTS.
+export async function keepPage(page, name) {
+  mkdirSync(SHOTS, { recursive: true });
+  await page.screenshot({ path: join(SHOTS, `${name}.png`) });
+}

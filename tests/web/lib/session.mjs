@@ -1,0 +1,48 @@
+// One browser and one server of the built site for a test file, and the hive and clock a
+// test starts with.
+import { after, before } from 'node:test';
+import { launch, newContext } from './browser.mjs';
+import { serve, SITE } from './server.mjs';
+
+export const HIVE_KEY = 'zorvat/registry.reg';
+
+// The hive the desktop's pictures were made with: the installed values but a maze of 15.
+export const DOCSHOTS_HIVE = 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\VORKAL\\Zorvat]\n' +
+  '"EnableSound"=dword:00000001\n"Size"=dword:0000000f\n' +
+  '"TimerMode"=dword:00000000\n"TimerLimit"=dword:00000000\n';
+
+// The wall clock of the desktop's pictures: its navigation bar shows 15:14.
+export const DOCSHOTS_TIME = new Date('2002-12-22T15:14:05Z');
+
+// Starts the server and the browser before the file's tests and ends both after them.
+export function session() {
+  const s = {};
+  before(async () => {
+    s.site = await serve(SITE);
+    s.browser = await launch();
+  });
+  after(async () => {
+    await s.browser?.close();
+    await s.site?.close();
+  });
+  // A fresh context (empty storage). With `hive`, the page finds that hive text in its storage
+  // when it has none yet; with `clock`, the page's wall clock stands still at that time, in UTC
+  // (its monotonic clock and its timers run on).
+  s.context = async ({ hive, clock, ...options } = {}) => {
+    const context = await newContext(s.browser, { timezoneId: 'UTC', ...options });
+    if (hive !== undefined) {
+      await context.addInitScript(([key, text]) => {
+        if (localStorage.getItem(key) === null) localStorage.setItem(key, text);
+      }, [HIVE_KEY, hive]);
+    }
+    if (clock !== undefined) await context.clock.setFixedTime(clock);
+    return context;
+  };
+  return s;
+}
+
+// The value of a REG_DWORD in the hive text, or undefined.
+export function hiveDword(text, name) {
+  const m = new RegExp(`^"${name}"=dword:([0-9a-fA-F]{8})$`, 'm').exec(text ?? '');
+  return m ? parseInt(m[1], 16) : undefined;
+}
