@@ -110,12 +110,14 @@ EM_JS(int, JsAudioPlay, (int index, const int16_t* samples, int count, int rate)
   const data = new Float32Array(count);
   const first = samples >> 1;
   for (let i = 0; i < count; i++) data[i] = HEAP16[first + i] / 32768;
-  audio.voices[index] = {samples: data, rate: rate, startedAt: performance.now(), source: null};
+  const voice = {samples: data, rate: rate, startedAt: performance.now(), source: null};
+  audio.voices[index] = voice;
   // A page the user has already acted on (before the program listened) may play at once.
   if (!audio.context && navigator.userActivation && navigator.userActivation.hasBeenActive) {
     audio.wake();
+    if (audio.voices[index] !== voice) return 0;
   }
-  if (!audio.context || audio.context.state !== "running") return 1;
+  if (voice.source || !audio.context || audio.context.state !== "running") return 1;
   try {
     audio.start(index, 0);
     return 1;
