@@ -132,7 +132,8 @@ std::optional<DibImage> DecodeIconImage(std::span<const std::byte> dib) {
   auto transparent = ReadPixels(dib, mask);
   if (!transparent) return std::nullopt;
   bool hasAlpha = header->bitCount == 32 &&
-                  std::ranges::any_of(image->pixels, [](uint32_t p) { return p >> 24 != 0; });
+                  std::any_of(image->pixels.begin(), image->pixels.end(),
+                              [](uint32_t p) { return p >> 24 != 0; });
   if (hasAlpha) return image;
   for (size_t i = 0; i < image->pixels.size(); ++i) {
     uint32_t& pixel = image->pixels[i];

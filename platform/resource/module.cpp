@@ -37,8 +37,9 @@ const DibImage* Module::Bitmap(const Resource& bitmap) const {
 }
 
 const Resource* Module::Find(const ResourceName& type, const ResourceName& name) const {
-  auto it = std::ranges::find_if(
-      resources_, [&](const Resource& r) { return r.type == type && r.name == name; });
+  auto it = std::find_if(resources_.begin(), resources_.end(), [&](const Resource& r) {
+    return r.type == type && r.name == name;
+  });
   return it == resources_.end() ? nullptr : &*it;
 }
 

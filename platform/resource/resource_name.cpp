@@ -32,7 +32,8 @@ std::optional<ResourceName> ResourceName::FromPointer(LPCWSTR pointer) {
 
 bool operator==(const ResourceName& a, const ResourceName& b) {
   if (a.IsId() || b.IsId()) return a.IsId() && b.IsId() && a.id_ == b.id_;
-  return std::ranges::equal(a.name_, b.name_, {}, FoldCase, FoldCase);
+  return std::equal(a.name_.begin(), a.name_.end(), b.name_.begin(), b.name_.end(),
+                    [](wchar_t x, wchar_t y) { return FoldCase(x) == FoldCase(y); });
 }
 
 }  // namespace ce::resource

@@ -5,6 +5,6 @@
 #include "device/device.h"
 #include "runtime/crt.h"
 
-extern "C" int rand(void) noexcept { return ce::Device::Current().Crt().Next(); }
+extern "C" int rand(void) CE_LIBC_NOEXCEPT { return ce::Device::Current().Crt().Next(); }
 
-extern "C" void srand(unsigned int seed) noexcept { ce::Device::Current().Crt().Seed(seed); }
+extern "C" void srand(unsigned int seed) CE_LIBC_NOEXCEPT { ce::Device::Current().Crt().Seed(seed); }
