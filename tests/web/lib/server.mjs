@@ -23,7 +23,9 @@ export const CONTENT_TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-export const SITE = fileURLToPath(new URL('../../../build-web/site/', import.meta.url));
+// The built site, or the folder ZORVAT_SITE names.
+export const SITE = process.env.ZORVAT_SITE ??
+  fileURLToPath(new URL('../../../build-web/site/', import.meta.url));
 
 // The file that a request's path names, or null when it lies outside the folder or is none.
 function fileFor(root, url) {

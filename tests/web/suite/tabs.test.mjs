@@ -1,5 +1,6 @@
 // One game at a time: a second tab of the page says that Zorvat is already running in another
-// tab and runs no game of its own, while the first keeps its game and goes on taking input.
+// tab and runs no game of its own; the first is brought to attention, keeps its game and goes
+// on taking input.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { keep, keepPage, open, readScreen, Stylus, waitForScreen } from '../lib/browser.mjs';
@@ -36,6 +37,11 @@ test('a second tab leaves the first tab its game', async () => {
   await keepPage(second, 'second-tab');
   assert.ok(await second.evaluate(() => globalThis.zorvat?.ended !== undefined),
     'the second tab\'s program has ended');
+
+  // The first tab is brought to attention: its title flashes or the page shows a notice.
+  await first.waitForFunction(() => document.title !== 'Zorvat' ||
+    [...document.querySelectorAll('[role=status], [role=alert]')].some((e) => !e.hidden && e.textContent.trim() !== ''),
+  null, { timeout: 5000 });
 
   // The first tab still shows its game, the same maze and trail, and takes the next move.
   await first.bringToFront();
