@@ -13,12 +13,15 @@ const key = (c) => `${c.x},${c.y}`;
 const sorted = (cells) => cells.map(key).sort();
 
 // The cells that show the trail: trail cells with an open side to a cell that is on the trail,
-// the entrance or the exit, as the maze is drawn.
+// the entrance or the exit, as the maze is drawn. The entrance is left out: its green square
+// covers most of the trail's line in it, all of it but a corner of two pixels.
 function showingTrail(maze, trail) {
   const on = new Set(trail.map(key));
   const marked = (c) => on.has(key(c)) || key(c) === key(maze.start) || key(c) === key(maze.exit);
-  return trail.filter((c) => neighbours(maze, c).some(marked));
+  return trail.filter((c) => key(c) !== key(maze.start) && neighbours(maze, c).some(marked));
 }
+
+const shownTrail = (maze, screen) => readMaze(screen).trail.filter((c) => key(c) !== key(maze.start));
 
 function centre(maze, cell) {
   const r = maze.rect(cell.x, cell.y);
@@ -63,7 +66,7 @@ test('a game from the first tap to the win message', async (t) => {
     const expected = sorted(showingTrail(maze, cells));
     let shown;
     const screen = await waitForScreen(page, name, (sc) => {
-      shown = sorted(readMaze(sc).trail);
+      shown = sorted(shownTrail(maze, sc));
       return JSON.stringify(shown) === JSON.stringify(expected);
     }, 2000).catch((e) => {
       throw new Error(`${e.message}: cells showing the trail ${shown.join(' ')}, expected ${expected.join(' ')}`);
@@ -112,8 +115,7 @@ test('a game from the first tap to the win message', async (t) => {
     await stylus.tap(...PLACES.winOk);
     const screen = await waitForScreen(page, 'won-closed', (sc) => same(sc, won, REGIONS.buttonBar) && !same(sc, won, REGIONS.winBox), 3000);
     keep('won-closed', screen);
-    const after = readMaze(screen);
-    assert.deepEqual(sorted(after.trail), sorted(showingTrail(maze, path)), 'the trail reaches the exit');
+    assert.deepEqual(sorted(shownTrail(maze, screen)), sorted(showingTrail(maze, path)), 'the trail reaches the exit');
     // The game is over: a tap on the maze changes nothing.
     await stylus.tap(...centre(maze, path[1]));
     await page.waitForTimeout(300);
