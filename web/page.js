@@ -43,6 +43,11 @@
   }
   fit();
   window.addEventListener('resize', fit);
+  // A window moved to a display of another pixel density is fitted again.
+  (function watchDensity() {
+    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+        .addEventListener('change', function() { fit(); watchDensity(); }, {once: true});
+  })();
 
   function showNotice(text) {
     noticeText.textContent = text;

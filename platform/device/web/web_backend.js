@@ -128,10 +128,12 @@ mergeInto(LibraryManager.library, {
     zorvat.frames = 0;
     zorvat.asyncify = {peak: 0, size: Asyncify.StackSize};
 
+    // A press starts on the screen; its moves and its release are heard wherever they happen,
+    // captured by the canvas or not.
     d.listen(canvas, 'pointerdown', d.onPointerDown);
-    d.listen(canvas, 'pointermove', d.onPointerMove);
-    d.listen(canvas, 'pointerup', d.onPointerUp);
-    d.listen(canvas, 'pointercancel', d.onPointerUp);
+    d.listen(window, 'pointermove', d.onPointerMove);
+    d.listen(window, 'pointerup', d.onPointerUp);
+    d.listen(window, 'pointercancel', d.onPointerUp);
     d.listen(canvas, 'lostpointercapture', d.onPointerUp);
     // A long press is the stylus held down, not the browser's menu.
     d.listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
