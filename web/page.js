@@ -1,7 +1,8 @@
 // The page around the program (zorvat.js): the screen's size, the notices, and the hooks on
 // globalThis.zorvat that the program and the code of the other tabs use.
 //
-//   zorvat.canvas        the 240 x 320 canvas the program draws into
+//   zorvat.canvas        the 240 x 320 canvas the program draws into (its data-scale: display
+//                        pixels per device pixel)
 //   zorvat.attention()   another start of Zorvat came to this tab: bring the page to the front
 //   zorvat.onEnded(code) the program has ended (zorvat.ended holds its exit code)
 //   zorvat.anotherTab    set when Zorvat already runs in another tab, which was brought forward

@@ -175,7 +175,8 @@ mergeInto(LibraryManager.library, {
         WebDevice.measure();
         wakeUp();
       };
-      if (timeout >= 0) timer = setTimeout(WebDevice.resume, Math.ceil(timeout));
+      // setTimeout takes at most 2^31 - 1 milliseconds; a later deadline is looked at again then.
+      if (timeout >= 0) timer = setTimeout(WebDevice.resume, Math.min(Math.ceil(timeout), 0x7FFFFFFF));
     });
   },
 
