@@ -1,6 +1,6 @@
 // One browser and one server of the built site for a test file, and the hive and clock a
 // test starts with.
-import { after, before } from 'node:test';
+import { after, afterEach, before } from 'node:test';
 import { launch, newContext } from './browser.mjs';
 import { serve, SITE } from './server.mjs';
 
@@ -25,14 +25,26 @@ export function session() {
     await s.browser?.close();
     await s.site?.close();
   });
+  // What went wrong on the pages of a test: uncaught errors and the console's errors.
+  s.errors = [];
+  afterEach(() => {
+    const errors = s.errors.splice(0);
+    if (errors.length > 0) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
+  });
   // A fresh context (empty storage). With `hive`, the page finds that hive text in its storage
   // when it has none yet; with `clock`, the page's wall clock stands still at that time, in UTC
   // (its monotonic clock and its timers run on).
   s.context = async ({ hive, clock, ...options } = {}) => {
     const context = await newContext(s.browser, { timezoneId: 'UTC', ...options });
+    context.on('page', (page) => {
+      page.on('pageerror', (error) => s.errors.push(`${page.url()}: ${error.stack ?? error}`));
+      page.on('console', (message) => {
+        if (message.type() === 'error') s.errors.push(`${page.url()}: console: ${message.text()}`);
+      });
+    });
     if (hive !== undefined) {
       await context.addInitScript(([key, text]) => {
-        if (localStorage.getItem(key) === null) localStorage.setItem(key, text);
+        if (location.protocol === 'http:' && localStorage.getItem(key) === null) localStorage.setItem(key, text);
       }, [HIVE_KEY, hive]);
     }
     if (clock !== undefined) await context.clock.setFixedTime(clock);
