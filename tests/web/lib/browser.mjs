@@ -119,10 +119,20 @@ export class Stylus {
     await this.page.mouse.up();
   }
 
-  // A finger on a touch screen (a context made with hasTouch).
+  // A finger on a touch screen (a context made with hasTouch): a tap, and a swipe through the
+  // points (the browser's own touch input, as the page's touchscreen gives for a tap).
   async touch(x, y) {
     const p = this.at(x, y);
     await this.page.touchscreen.tap(p.x, p.y);
+  }
+
+  async swipe(points) {
+    const cdp = await this.page.context().newCDPSession(this.page);
+    const [first, ...rest] = points.map(([x, y]) => this.at(x, y));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
+    for (const p of rest) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
   }
 }
 

@@ -76,15 +76,21 @@ test('a game from the first tap to the win message', async (t) => {
   };
 
   await t.test('taps and drags change the trail on the screen', async () => {
-    const stretch = path.indexOf(turns(path)[0]);
-    assert.ok(stretch >= 1 && path.length >= 6, 'a way out with room for the strokes');
-    // A tap runs the trail straight along the first stretch of the way out.
+    // A tap runs the trail straight along the first stretch of the way out, two cells of it
+    // where it is that long. (Any way out of a maze 10 cells high is 10 cells long at least.)
+    const stretch = Math.min(path.indexOf(turns(path)[0]), 2);
     await stylus.tap(...centre(maze, path[stretch]));
     await expectTrail('trail-tapped', path.slice(1, stretch + 1));
-    // A drag from the head extends it two cells, one cell at a time.
-    const further = Math.min(stretch + 2, path.length - 2);
+    // A drag from the head extends it two cells, one cell at a time, and a finger's swipe one
+    // more.
+    const further = stretch + 2;
     await stylus.drag(path.slice(stretch, further + 1).map((c) => centre(maze, c)));
     await expectTrail('trail-dragged', path.slice(1, further + 1));
+    await stylus.swipe([centre(maze, path[further]), centre(maze, path[further + 1])]);
+    await expectTrail('trail-swiped', path.slice(1, further + 2));
+    // A swipe back onto the trail takes the head back one cell.
+    await stylus.swipe([centre(maze, path[further + 1]), centre(maze, path[further])]);
+    await expectTrail('trail-swiped-back', path.slice(1, further + 1));
     // A drag back onto the trail takes the head back one cell.
     await stylus.drag([centre(maze, path[further]), centre(maze, path[further - 1])]);
     await expectTrail('trail-dragged-back', path.slice(1, further));

@@ -1,9 +1,11 @@
 // The settings survive a reload: the maze size changed on the Options sheet by taps is in the
-// page's storage, in the hive's text, after a reload, and the next game has that size.
+// page's storage, in the hive's text, after a reload, and the next game has that size. The
+// program saves them as it ends, whatever it shows when the page goes: a game, a message box, a
+// dialog.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { keep, keepPage, open, Stylus, waitForScreen } from '../lib/browser.mjs';
-import { readMaze } from '../lib/maze.mjs';
+import { keep, keepPage, open, readScreen, Stylus, waitForScreen } from '../lib/browser.mjs';
+import { findPath, readMaze, turns } from '../lib/maze.mjs';
 import { PLACES, reference, REGIONS, same, assertSame } from '../lib/screens.mjs';
 import { DOCSHOTS_HIVE, DOCSHOTS_TIME, HIVE_KEY, hiveDword, session } from '../lib/session.mjs';
 
@@ -62,4 +64,71 @@ test('a maze size chosen on the Options sheet survives a reload', async () => {
   keep('game-after-reload', screen);
   assert.equal(maze.size, 25, 'the maze size after the reload');
   await context.close();
+});
+
+// Reaching each screen from the title, and seeing that it is shown.
+const SCREENS = {
+  'the title': async () => {},
+  'a game': async (page, stylus) => {
+    await stylus.tap(...PLACES.title);
+    await waitForScreen(page, 'saved-game', (sc) => {
+      try {
+        return readMaze(sc).size === 25;
+      } catch {
+        return false;
+      }
+    });
+  },
+  'the win message': async (page, stylus) => {
+    await SCREENS['a game'](page, stylus);
+    const maze = readMaze(await readScreen(page));
+    for (const cell of turns(findPath(maze))) {
+      const r = maze.rect(cell.x, cell.y);
+      await stylus.tap(r.cx, r.cy);
+    }
+    const won = reference('won');
+    await waitForScreen(page, 'saved-won', (sc) => same(sc, won, REGIONS.winBox));
+  },
+  'About': async (page, stylus) => {
+    await stylus.tap(...PLACES.about);
+    const about = reference('about');
+    await waitForScreen(page, 'saved-about', (sc) => same(sc, about));
+  },
+  'the Options sheet': async (page, stylus) => {
+    await stylus.tap(...PLACES.options);
+    const general = reference('options-general');
+    await waitForScreen(page, 'saved-options', (sc) => same(sc, general));
+  },
+};
+
+test('the settings are saved when the page goes, from every screen', async (t) => {
+  const cases = [...Object.keys(SCREENS).map((screen) => ({ screen, end: 'reload' })),
+    { screen: 'a game', end: 'close' }];
+  for (const { screen, end } of cases) {
+    await t.test(`${end} on ${screen}`, async () => {
+      const context = await s.context({ clock: DOCSHOTS_TIME });
+      let page = await context.newPage();
+      await open(page, s.site.url);
+      const stylus = await Stylus.on(page);
+      await stylus.tap(...PLACES.options);
+      await stylus.tap(...MAZE_SIZE_TAB);
+      const before = await readScreen(page);
+      for (let i = 0; i < 6; ++i) await stylus.tap(...SLIDER_END);
+      await waitForScreen(page, 'saved-size-chosen', (sc) => !same(sc, before));
+      await stylus.tap(...PLACES.navOk);
+      const title = reference('title');
+      await waitForScreen(page, 'saved-title', (sc) => same(sc, title, REGIONS.screen, [REGIONS.prompt]));
+      await SCREENS[screen](page, stylus);
+      if (end === 'reload') {
+        await page.reload();
+      } else {
+        await page.close({ runBeforeUnload: true });
+        page = await context.newPage();
+        await page.goto(s.site.url);
+      }
+      await page.waitForFunction(() => globalThis.zorvat?.frames > 0, null, { timeout: 15000 });
+      assert.equal(hiveDword(await hive(page), 'Size'), 25, await hive(page));
+      await context.close();
+    });
+  }
 });
