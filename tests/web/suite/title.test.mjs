@@ -32,48 +32,65 @@ test('the title screen is the desktop\'s, and its prompt blinks', async () => {
   await context.close();
 });
 
-// The largest whole scale at which the screen fits the window.
-const fits = ({ width, height }) => Math.max(1, Math.floor(Math.min(width / SCREEN.width, height / SCREEN.height)));
+// The largest whole number of display pixels per device pixel at which the screen fits the
+// window.
+const fits = ({ width, height }, ratio) =>
+  Math.max(1, Math.floor(Math.min(width * ratio / SCREEN.width, height * ratio / SCREEN.height)));
 
-test('the screen takes the largest whole scale that fits the window, each device pixel a square', async () => {
-  const context = await s.context();
-  const page = await context.newPage();
-  await open(page, s.site.url);
-  for (const viewport of [{ width: 760, height: 1000 }, { width: 390, height: 844 }, { width: 1280, height: 720 }, { width: 1200, height: 1300 }]) {
-    await page.setViewportSize(viewport);
-    await page.waitForFunction(([w, s]) => globalThis.zorvat.canvas.getBoundingClientRect().width === w * s,
-      [SCREEN.width, fits(viewport)], { timeout: 3000 }).catch(() => {});
-    const placement = await canvasPlacement(page);
-    const where = `a window of ${viewport.width} x ${viewport.height}`;
-    assert.equal(placement.canvasWidth, SCREEN.width, where);
-    assert.equal(placement.canvasHeight, SCREEN.height, where);
-    assert.equal(placement.scale, fits(viewport), `${where}: the scale`);
-    assert.equal(placement.scaleY, placement.scale, `${where}: the same scale both ways`);
-    assert.ok(placement.left >= 0 && placement.top >= 0 &&
-      placement.left + placement.width <= viewport.width && placement.top + placement.height <= viewport.height,
-      `${where}: the screen lies inside the window`);
+test('the screen takes the largest whole scale that fits the window, each device pixel a square', async (t) => {
+  const windows = [
+    { width: 760, height: 1000, ratio: 1 }, { width: 390, height: 844, ratio: 1 },
+    { width: 1280, height: 720, ratio: 1 }, { width: 1200, height: 1300, ratio: 1 },
+    { width: 800, height: 600, ratio: 2 },
+    // 426.667 page pixels, the height of four display pixels a device pixel, is no whole number
+    // of the page's layout unit: the screen comes out 1279.97 display pixels high, from 625.97
+    // down, and two of its rows are three display pixels high.
+    { width: 390, height: 844, ratio: 3, todo: 'the page does not yet place the screen on whole display pixels at 3 display pixels a page pixel' },
+  ];
+  for (const { width, height, ratio, todo } of windows) {
+    await t.test(`a window of ${width} x ${height} at ${ratio} display pixels a page pixel`, { todo }, async () => {
+      const context = await s.context({ viewport: { width, height }, deviceScaleFactor: ratio });
+      const page = await context.newPage();
+      await open(page, s.site.url);
+      const placement = await canvasPlacement(page);
+      assert.equal(placement.canvasWidth, SCREEN.width);
+      assert.equal(placement.canvasHeight, SCREEN.height);
+      // In display pixels, to the page's layout unit (a 64th of a page pixel).
+      const whole = (v) => Math.abs(v - Math.round(v)) <= ratio / 64;
+      const scale = Math.round(placement.scale * ratio);  // display pixels per device pixel
+      assert.ok(whole(placement.scale * ratio) && Math.round(placement.scaleY * ratio) === scale &&
+        whole(placement.scaleY * ratio),
+        `the same whole scale both ways: ${placement.scale * ratio} across, ${placement.scaleY * ratio} down`);
+      assert.equal(scale, fits({ width, height }, ratio), 'the scale');
+      assert.ok(placement.left >= 0 && placement.top >= 0 &&
+        placement.left + placement.width <= width && placement.top + placement.height <= height,
+        'the screen lies inside the window');
+      assert.ok(whole(placement.left * ratio) && whole(placement.top * ratio),
+        `the screen starts on a whole display pixel (${placement.left * ratio}, ${placement.top * ratio})`);
 
-    // What the page shows: every device pixel an s x s square of its own colour, no smoothing.
-    // (A screen read before and after the page's picture, so that a blink between them is
-    // not taken for a fault.)
-    let screen, shot;
-    for (let tries = 0; tries < 3; ++tries) {
-      screen = await readScreen(page);
-      shot = decodePng(await page.screenshot({ clip: {
-        x: placement.left, y: placement.top, width: placement.width, height: placement.height } }));
-      if (same(await readScreen(page), screen)) break;
-    }
-    let blurred = 0;
-    for (let y = 0; y < shot.height; ++y) {
-      for (let x = 0; x < shot.width; ++x) {
-        const i = (y * shot.width + x) * 4;
-        const j = (Math.floor(y / placement.scale) * SCREEN.width + Math.floor(x / placement.scale)) * 4;
-        if (shot.data[i] !== screen.data[j] || shot.data[i + 1] !== screen.data[j + 1] || shot.data[i + 2] !== screen.data[j + 2])
-          ++blurred;
+      // What the page shows: every device pixel a square of its own colour, no smoothing. (A
+      // screen read before and after the page's picture, so that a blink between them is not
+      // taken for a fault.)
+      let screen, shot;
+      for (let tries = 0; tries < 3; ++tries) {
+        screen = await readScreen(page);
+        shot = decodePng(await page.screenshot({ clip: {
+          x: placement.left, y: placement.top, width: placement.width, height: placement.height } }));
+        if (same(await readScreen(page), screen)) break;
       }
-    }
-    if (blurred > 0) await keepPage(page, `scale-${viewport.width}x${viewport.height}`);
-    assert.equal(blurred, 0, `${where}: page pixels that are not their device pixel's colour`);
+      assert.equal(shot.width, SCREEN.width * scale, 'the picture of the screen\'s width');
+      let blurred = 0;
+      for (let y = 0; y < shot.height; ++y) {
+        for (let x = 0; x < shot.width; ++x) {
+          const i = (y * shot.width + x) * 4;
+          const j = (Math.floor(y / scale) * SCREEN.width + Math.floor(x / scale)) * 4;
+          if (shot.data[i] !== screen.data[j] || shot.data[i + 1] !== screen.data[j + 1] || shot.data[i + 2] !== screen.data[j + 2])
+            ++blurred;
+        }
+      }
+      if (blurred > 0) await keepPage(page, `scale-${width}x${height}@${ratio}`);
+      assert.equal(blurred, 0, 'display pixels that are not their device pixel\'s colour');
+      await context.close();
+    });
   }
-  await context.close();
 });
