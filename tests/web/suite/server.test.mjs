@@ -1,0 +1,40 @@
+// The suite's server: the site's files with the types a browser needs to run them (the module
+// compiled as it streams in only as application/wasm), and nothing from outside the folder.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { request } from 'node:http';
+import { serve, SITE } from '../lib/server.mjs';
+
+// A raw GET: the path exactly as written, dots and all.
+function get(url, path) {
+  return new Promise((done, failed) => {
+    const { hostname, port } = new URL(url);
+    request({ hostname, port, path }, (response) => {
+      response.resume();
+      response.on('end', () => done({ status: response.statusCode, type: response.headers['content-type'] }));
+    }).on('error', failed).end();
+  });
+}
+
+test('the server sends the site\'s files with their types and nothing outside it', async () => {
+  const site = await serve(SITE);
+  try {
+    for (const [path, status, type] of [
+      ['/', 200, 'text/html; charset=utf-8'],
+      ['/index.html', 200, 'text/html; charset=utf-8'],
+      ['/zorvat.js', 200, 'text/javascript; charset=utf-8'],
+      ['/zorvat.wasm', 200, 'application/wasm'],
+      ['/page.css', 200, 'text/css; charset=utf-8'],
+      ['/missing.js', 404],
+      ['/../../../../etc/passwd', 404],
+      ['/%2e%2e/%2e%2e/%2e%2e/%2e%2e/etc/passwd', 404],
+      ['/..%2f..%2f..%2f..%2fetc/passwd', 404],
+    ]) {
+      const answer = await get(site.url, path);
+      assert.equal(answer.status, status, path);
+      if (type) assert.equal(answer.type, type, path);
+    }
+  } finally {
+    await site.close();
+  }
+});
