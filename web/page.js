@@ -27,19 +27,23 @@
   globalThis.zorvat = zorvat;
 
   // The screen at the largest whole number of the display's pixels per device pixel that fits
-  // the window (at least one), centred on a whole display pixel.
+  // the window (at least one), centred on a whole display pixel. The canvas keeps its own size in
+  // page pixels and is scaled and placed by a transform: lengths of the layout itself are kept in
+  // 64ths of a page pixel, which at some densities (3 display pixels a page pixel) cannot hold a
+  // whole number of display pixels, so that some rows of the screen would come out a display
+  // pixel shorter than the rest.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const across = window.innerWidth * ratio;
     const down = window.innerHeight * ratio;
     const scale = Math.max(1, Math.min(Math.floor(across / canvas.width),
                                        Math.floor(down / canvas.height)));
-    const width = canvas.width * scale;
-    const height = canvas.height * scale;
-    canvas.style.width = width / ratio + 'px';
-    canvas.style.height = height / ratio + 'px';
-    canvas.style.left = Math.max(0, Math.floor((across - width) / 2)) / ratio + 'px';
-    canvas.style.top = Math.max(0, Math.floor((down - height) / 2)) / ratio + 'px';
+    const left = Math.max(0, Math.floor((across - canvas.width * scale) / 2));
+    const top = Math.max(0, Math.floor((down - canvas.height * scale) / 2));
+    canvas.style.width = canvas.width + 'px';
+    canvas.style.height = canvas.height + 'px';
+    canvas.style.transform =
+        'translate(' + left / ratio + 'px, ' + top / ratio + 'px) scale(' + scale / ratio + ')';
     canvas.dataset.scale = scale;
   }
   fit();
