@@ -41,14 +41,12 @@ test('the screen takes the largest whole scale that fits the window, each device
   const windows = [
     { width: 760, height: 1000, ratio: 1 }, { width: 390, height: 844, ratio: 1 },
     { width: 1280, height: 720, ratio: 1 }, { width: 1200, height: 1300, ratio: 1 },
-    { width: 800, height: 600, ratio: 2 },
-    // 426.667 page pixels, the height of four display pixels a device pixel, is no whole number
-    // of the page's layout unit: the screen comes out 1279.97 display pixels high, from 625.97
-    // down, and two of its rows are three display pixels high.
-    { width: 390, height: 844, ratio: 3, todo: 'the page does not yet place the screen on whole display pixels at 3 display pixels a page pixel' },
+    // At 3, four display pixels a device pixel make 426.667 page pixels, no whole number of
+    // the page's layout unit (a 64th of a page pixel).
+    { width: 800, height: 600, ratio: 2 }, { width: 390, height: 844, ratio: 3 },
   ];
-  for (const { width, height, ratio, todo } of windows) {
-    await t.test(`a window of ${width} x ${height} at ${ratio} display pixels a page pixel`, { todo }, async () => {
+  for (const { width, height, ratio } of windows) {
+    await t.test(`a window of ${width} x ${height} at ${ratio} display pixels a page pixel`, async () => {
       const context = await s.context({ viewport: { width, height }, deviceScaleFactor: ratio });
       const page = await context.newPage();
       await open(page, s.site.url);
