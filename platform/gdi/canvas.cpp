@@ -21,6 +21,18 @@ void Canvas::FillVisible(const RECT& v, uint32_t pixel) const {
   // cells and lines are a few pixels wide, where a loop that ends pixel by pixel costs more
   // than the pixels.
   uint32_t four[4] = {pixel, pixel, pixel, pixel};
+  if (width <= 16) {
+    // A short row is four stores of four, at offsets that overlap as much as they must: no
+    // loop along the row.
+    const size_t second = std::min<size_t>(4, width - 4), third = std::max<size_t>(width, 8) - 8;
+    for (; row != end; row += stride) {
+      std::memcpy(row, four, sizeof four);
+      std::memcpy(row + second, four, sizeof four);
+      std::memcpy(row + third, four, sizeof four);
+      std::memcpy(row + width - 4, four, sizeof four);
+    }
+    return;
+  }
   for (; row != end; row += stride) {
     for (size_t i = 0; i + 4 < width; i += 4) std::memcpy(row + i, four, sizeof four);
     std::memcpy(row + width - 4, four, sizeof four);

@@ -3,7 +3,7 @@
 namespace ce::gdi {
 
 DeviceContext::DeviceContext(Kind kind, Surface& target, POINT origin, RECT clip)
-    : kind_(kind), surface_(&target), origin_(origin), clip_(clip) {}
+    : kind_(kind), canvas_(target, origin, clip) {}
 
 DeviceContext DeviceContext::Memory(Surface& bitmap) {
   return DeviceContext(Kind::Memory, bitmap, POINT{0, 0}, bitmap.Bounds());
@@ -14,8 +14,7 @@ DeviceContext DeviceContext::OnSurface(Surface& target, POINT origin, RECT clip)
 }
 
 void DeviceContext::Retarget(Surface& bitmap) {
-  surface_ = &bitmap;
-  clip_ = bitmap.Bounds();
+  canvas_ = Canvas(bitmap, POINT{0, 0}, bitmap.Bounds());
 }
 
 }  // namespace ce::gdi

@@ -51,8 +51,8 @@ class DeviceContext {
   // A memory context draws into the surface of the bitmap selected into it.
   void Retarget(Surface& bitmap);
 
-  Canvas Target() const { return Canvas(*surface_, origin_, clip_); }
-
+  // Made once, not at every figure: the surface keeps its size while a context draws into it.
+  const Canvas& Target() const { return canvas_; }
 
   TextState& Text() { return text_; }
 
@@ -60,9 +60,7 @@ class DeviceContext {
   DeviceContext(Kind kind, Surface& target, POINT origin, RECT clip);
 
   Kind kind_;
-  Surface* surface_;
-  POINT origin_;
-  RECT clip_;
+  Canvas canvas_;
   struct Selection {
     HGDIOBJ handle = nullptr;
     ObjectRecord* record = nullptr;

@@ -56,10 +56,6 @@ void DrawRectangle(const Canvas& canvas, RECT figure, const Pen& pen, const Brus
   StrokePath(canvas, outline, pen.width, pen.pixel);
 }
 
-void DrawPolyline(const Canvas& canvas, std::span<const POINT> points, const Pen& pen) {
-  if (pen.Draws()) StrokePath(canvas, points, pen.width, pen.pixel);
-}
-
 void Blit(const Canvas& canvas, const RECT& to, std::optional<SourceView> source, POINT from,
           RasterOp op, const Brush& pattern) {
   switch (op) {

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "gdi/canvas.h"
+#include "gdi/line.h"
 #include "gdi/objects.h"
 
 namespace ce::gdi {
@@ -25,7 +26,9 @@ bool UsesSource(RasterOp op);
 void DrawRectangle(const Canvas& canvas, RECT figure, const Pen& pen, const Brush& brush);
 
 // The segments between successive points, each without its end point (see StrokePath).
-void DrawPolyline(const Canvas& canvas, std::span<const POINT> points, const Pen& pen);
+inline void DrawPolyline(const Canvas& canvas, std::span<const POINT> points, const Pen& pen) {
+  if (pen.Draws()) StrokePath(canvas, points, pen.width, pen.pixel);
+}
 
 // Fills columns left..right-1 and rows top..bottom-1 with a brush (the null brush paints
 // nothing).

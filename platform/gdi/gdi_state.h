@@ -114,8 +114,9 @@ inline HBRUSH GdiState::CreateBrush(COLORREF color) {
 
 inline HGDIOBJ GdiState::Select(HDC dc, HGDIOBJ object) {
   DeviceContext* context = FindDC(dc);
+  if (context == nullptr) return nullptr;
   ObjectRecord* record = objects_.Find(object);
-  if (context == nullptr || record == nullptr || record->Kind() == ObjectKind::Dc) return nullptr;
+  if (record == nullptr || record->Kind() == ObjectKind::Dc) return nullptr;
   const ObjectKind kind = record->Kind();
   HGDIOBJ previous = context->Selected(kind);
   if (kind == ObjectKind::Bitmap) [[unlikely]]

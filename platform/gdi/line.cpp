@@ -5,11 +5,11 @@ namespace ce::gdi {
 void Nib::Round(int width) {
   if (width > kInlineRows) wide_.resize(static_cast<size_t>(width));
   Span* rows = wide_.empty() ? inline_.data() : wide_.data();
-  for (int dy = lo_; dy <= hi_; ++dy) {
+  for (int dy = Lo(); dy <= Hi(); ++dy) {
     // The disc is symmetric about the centre: find the leftmost column inside it on this row.
-    int dx0 = lo_;
-    while (dx0 <= hi_ && !Inside(width, dx0, dy)) ++dx0;
-    const int dx1 = lo_ + hi_ - dx0 + 1;  // the mirror image of dx0, plus one
+    int dx0 = Lo();
+    while (dx0 <= Hi() && !Inside(width, dx0, dy)) ++dx0;
+    const int dx1 = Lo() + Hi() - dx0 + 1;  // the mirror image of dx0, plus one
     if (dx1 > dx0) rows[rows_++] = Span{dy, dx0, dx1};
   }
 }
@@ -23,8 +23,11 @@ void Nib::SweepRound(const Canvas& canvas, const RECT& centres, uint32_t pixel) 
                 pixel);
 }
 
-void StrokePath(const Canvas& canvas, std::span<const POINT> points, int width, uint32_t pixel) {
-  const Nib nib(width);
+namespace {
+
+template <class AnyNib>
+void StrokeWith(const Canvas& canvas, std::span<const POINT> points, const AnyNib& nib,
+                uint32_t pixel) {
   for (size_t i = 1; i < points.size(); ++i) {
     const POINT a = points[i - 1], b = points[i];
     // The pixels of a horizontal or vertical segment form a rectangle one pixel thick.
@@ -40,6 +43,22 @@ void StrokePath(const Canvas& canvas, std::span<const POINT> points, int width, 
       TraceLine(a, b, [&](int x, int y) { nib.Stamp(canvas, x, y, pixel); });
     }
   }
+}
+
+// Kept apart from the narrow pens' path, which then needs neither the round nib's rows on its
+// stack nor the registers that sweeping them takes.
+[[gnu::noinline]] void StrokeWide(const Canvas& canvas, std::span<const POINT> points, int width,
+                                  uint32_t pixel) {
+  StrokeWith(canvas, points, Nib(width), pixel);
+}
+
+}  // namespace
+
+void StrokePath(const Canvas& canvas, std::span<const POINT> points, int width, uint32_t pixel) {
+  if (width <= SquareNib::kWidest)
+    StrokeWith(canvas, points, SquareNib(width), pixel);
+  else
+    StrokeWide(canvas, points, width, pixel);
 }
 
 }  // namespace ce::gdi

@@ -50,17 +50,43 @@ void TraceLine(POINT a, POINT b, Visit&& visit) {
   }
 }
 
-// The pixels a solid pen covers around each pixel of its line: a disc as wide as the pen.
-// A pen of odd width is centred on the line's pixel; for an even width the disc is centred on
-// that pixel's top-left corner, so the extra column lies to the left and the extra row above
-// (a 2-pixel pen covers the line's pixel and the one left of it or above it). Up to 3 pixels the
-// disc is the whole square.
+// The nib of a pen up to 3 pixels wide, where the disc is the whole square: its offsets run
+// lo..hi on both axes, and a sweep of it is one fill. A pen of odd width is centred on the line's
+// pixel; for an even width the extra column lies to the left and the extra row above (a 2-pixel
+// pen covers the line's pixel and the one left of it or above it).
+class SquareNib {
+ public:
+  static constexpr int kWidest = 3;
+
+  explicit SquareNib(int width)
+      : lo_(-(std::max(width, 1) / 2)), hi_((std::max(width, 1) - 1) / 2) {}
+
+  int Lo() const { return lo_; }
+  int Hi() const { return hi_; }
+
+  // Stamps the nib centred on (x, y) of the canvas.
+  void Stamp(const Canvas& canvas, int x, int y, uint32_t pixel) const {
+    Sweep(canvas, RECT{x, y, x + 1, y + 1}, pixel);
+  }
+  // Stamps the nib centred on every pixel of `centres` (columns left..right-1, rows
+  // top..bottom-1).
+  void Sweep(const Canvas& canvas, const RECT& centres, uint32_t pixel) const {
+    canvas.Fill(
+        RECT{centres.left + lo_, centres.top + lo_, centres.right + hi_, centres.bottom + hi_},
+        pixel);
+  }
+
+ private:
+  int lo_, hi_;
+};
+
+// The pixels a solid pen of any width covers around each pixel of its line: a disc as wide as
+// the pen, centred as the square of SquareNib is. Up to SquareNib::kWidest pixels the disc is
+// that whole square.
 class Nib {
  public:
-  explicit Nib(int width) {
+  explicit Nib(int width) : square_(width) {
     width = std::max(width, 1);
-    lo_ = -(width / 2);
-    hi_ = (width - 1) / 2;
     if (!CornerInside(width)) Round(width);
   }
 
@@ -72,9 +98,7 @@ class Nib {
   // top..bottom-1): one fill for a square nib, one for each row of a round one.
   void Sweep(const Canvas& canvas, const RECT& centres, uint32_t pixel) const {
     if (rows_ == 0)
-      canvas.Fill(RECT{centres.left + lo_, centres.top + lo_, centres.right + hi_,
-                       centres.bottom + hi_},
-                  pixel);
+      square_.Sweep(canvas, centres, pixel);
     else
       SweepRound(canvas, centres, pixel);
   }
@@ -88,15 +112,17 @@ class Nib {
   // pen's width. In doubled units the disc holds the offsets (dx, dy) with
   // (2 dx - lo - hi)^2 + (2 dy - lo - hi)^2 <= width^2.
   bool Inside(int width, int dx, int dy) const {
-    const int64_t ex = 2 * dx - (lo_ + hi_), ey = 2 * dy - (lo_ + hi_);
+    const int64_t ex = 2 * dx - (Lo() + Hi()), ey = 2 * dy - (Lo() + Hi());
     return ex * ex + ey * ey <= int64_t{width} * width;
   }
   // With its corner inside, the disc is the whole square (as it is up to 3 pixels).
-  bool CornerInside(int width) const { return Inside(width, lo_, lo_); }
+  bool CornerInside(int width) const { return Inside(width, Lo(), Lo()); }
   // Finds the columns of every row of a disc that is not the whole square.
   void Round(int width);
   void SweepRound(const Canvas& canvas, const RECT& centres, uint32_t pixel) const;
 
+  int Lo() const { return square_.Lo(); }
+  int Hi() const { return square_.Hi(); }
   std::span<const Span> Rows() const {
     return {wide_.empty() ? inline_.data() : wide_.data(), static_cast<size_t>(rows_)};
   }
@@ -104,7 +130,7 @@ class Nib {
   // The rows of a round nib up to this wide are kept here, those of wider ones on the heap.
   static constexpr int kInlineRows = 32;
 
-  int lo_ = 0, hi_ = 0;
+  SquareNib square_;
   int rows_ = 0;  // 0 for a square nib
   std::array<Span, kInlineRows> inline_;
   std::vector<Span> wide_;
@@ -115,7 +141,8 @@ class Nib {
 // it. A wide line thus follows the pixels of the one-pixel line, as the platform's pens (all
 // cosmetic) do. Its ends have the nib's shape, centred on the start point and on the last pixel
 // before the end point, and the turns of a path join without a notch. A path whose segments all
-// have zero length draws nothing.
+// have zero length draws nothing. Pens up to SquareNib::kWidest pixels sweep a SquareNib,
+// wider ones a Nib.
 void StrokePath(const Canvas& canvas, std::span<const POINT> points, int width, uint32_t pixel);
 
 }  // namespace ce::gdi

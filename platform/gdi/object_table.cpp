@@ -8,7 +8,7 @@ ObjectTable::~ObjectTable() = default;
 
 ObjectTable::Slot* ObjectTable::TakeNew() {
   if (used_ == kCapacity) return nullptr;
-  slots_.emplace_back();
+  slots_.push_back(Slot{FreeHandle(used_), ObjectRecord{}});
   return Name(used_++);
 }
 
@@ -16,15 +16,15 @@ void ObjectTable::ReleasePixels(ObjectRecord& bitmap) { bitmap.As<Bitmap>()->sur
 
 int ObjectTable::Count(ObjectKind kind) const {
   int count = 0;
-  for (const Slot& slot : slots_)
-    if (slot.handle != nullptr && !slot.record.stock && slot.record.Kind() == kind) ++count;
+  for (size_t i = 0; i < used_; ++i)
+    if (!IsFree(i) && !slots_[i].record.stock && slots_[i].record.Kind() == kind) ++count;
   return count;
 }
 
 int ObjectTable::Count() const {
   int count = 0;
-  for (const Slot& slot : slots_)
-    if (slot.handle != nullptr && !slot.record.stock) ++count;
+  for (size_t i = 0; i < used_; ++i)
+    if (!IsFree(i) && !slots_[i].record.stock) ++count;
   return count;
 }
 

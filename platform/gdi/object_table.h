@@ -23,13 +23,11 @@ using Object = std::variant<Bitmap, Pen, Brush, Font, DeviceContext>;
 struct ObjectRecord {
   Object object;
   bool stock = false;
-  int selections = 0;  // the device contexts that have it selected; not kept for stock objects
+  int selections = 0;  // the device contexts that have it selected
 
-  // Counts a context selecting (+1) or deselecting (-1) the object. Stock objects are never
-  // deleted, so they are not counted: every context starts with some of them selected.
-  void CountSelection(int change) {
-    if (!stock) selections += change;
-  }
+  // Counts a context selecting (+1) or deselecting (-1) the object. Stock objects are counted
+  // too, without a test for them, though nothing reads their count: they are never deleted.
+  void CountSelection(int change) { selections += change; }
 
   ObjectKind Kind() const { return static_cast<ObjectKind>(object.index()); }
   template <class T>
@@ -58,18 +56,22 @@ class ObjectTable {
   HGDIOBJ Add(T object, bool stock = false) {
     Slot* slot = Take();
     if (slot == nullptr) return nullptr;
-    slot->record.object.template emplace<T>(std::move(object));
+    // A slot used again mostly holds an object of the same kind: assigned, not remade.
+    if (T* same = slot->record.template As<T>())
+      *same = std::move(object);
+    else
+      slot->record.object.template emplace<T>(std::move(object));
     slot->record.stock = stock;
     // No count to reset: an object is deleted only when no context has it selected.
     return slot->handle;
   }
-  // Null for a handle that names no live object.
+  // Null for a handle that names no live object. A free slot's handle names another slot, so
+  // one comparison refuses a deleted handle and null alike.
   ObjectRecord* Find(HANDLE handle) {
-    const auto value = reinterpret_cast<uintptr_t>(handle);
-    const size_t index = (value >> 2) & (kCapacity - 1);
+    const size_t index = IndexOf(handle);
     if (index >= used_) return nullptr;
     Slot& slot = slots_[index];
-    return slot.handle == handle && value != 0 ? &slot.record : nullptr;
+    return slot.handle == handle ? &slot.record : nullptr;
   }
   const ObjectRecord* Find(HANDLE handle) const {
     return const_cast<ObjectTable*>(this)->Find(handle);
@@ -83,8 +85,8 @@ class ObjectTable {
   void Remove(HANDLE handle) {
     ObjectRecord* record = Find(handle);
     if (record == nullptr) return;
-    const size_t index = (reinterpret_cast<uintptr_t>(handle) >> 2) & (kCapacity - 1);
-    slots_[index].handle = nullptr;
+    const size_t index = IndexOf(handle);
+    slots_[index].handle = FreeHandle(index);
     // A bitmap lets go of its pixels at once; the other kinds own nothing.
     if (record->Kind() == ObjectKind::Bitmap) [[unlikely]]
       ReleasePixels(*record);
@@ -97,9 +99,19 @@ class ObjectTable {
 
  private:
   struct Slot {
-    HANDLE handle = nullptr;  // null while the slot is free
+    HANDLE handle;  // FreeHandle(its index) while the slot is free
     ObjectRecord record;
   };
+
+  static size_t IndexOf(HANDLE handle) {
+    return (reinterpret_cast<uintptr_t>(handle) >> 2) & (kCapacity - 1);
+  }
+  // What a free slot holds for a handle: a value whose index bits name another slot, so that
+  // no lookup matches it, and which is not null either, as IndexOf(null) is slot 0.
+  static HANDLE FreeHandle(size_t index) {
+    return reinterpret_cast<HANDLE>(~(uintptr_t{index} << 2));
+  }
+  bool IsFree(size_t index) const { return slots_[index].handle == FreeHandle(index); }
 
   // A free slot under a fresh handle; null when every slot is taken.
   Slot* Take() {
