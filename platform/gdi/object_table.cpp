@@ -2,14 +2,30 @@
 
 namespace ce::gdi {
 
-ObjectTable::ObjectTable() : free_(new uint32_t[kCapacity]) { slots_.reserve(kCapacity); }
+namespace {
+
+// The slots made at the start, enough for the stock objects and a few contexts.
+constexpr size_t kFirstSlots = 64;
+
+}  // namespace
+
+ObjectTable::ObjectTable() : free_(new uint32_t[kCapacity]) {
+  slots_.reserve(kCapacity);
+  MakeSlots(kFirstSlots);
+}
 
 ObjectTable::~ObjectTable() = default;
 
 ObjectTable::Slot* ObjectTable::TakeNew() {
   if (used_ == kCapacity) return nullptr;
-  slots_.push_back(Slot{FreeHandle(used_), ObjectRecord{}});
+  if (used_ == slots_.size()) MakeSlots(2 * slots_.size());
   return Name(used_++);
+}
+
+void ObjectTable::MakeSlots(size_t count) {
+  for (size_t i = slots_.size(); i < count; ++i)
+    slots_.push_back(Slot{FreeHandle(i), ObjectRecord{}});
+  mask_ = count - 1;
 }
 
 void ObjectTable::ReleasePixels(ObjectRecord& bitmap) { bitmap.As<Bitmap>()->surface = Surface(); }

@@ -65,12 +65,11 @@ class ObjectTable {
     // No count to reset: an object is deleted only when no context has it selected.
     return slot->handle;
   }
-  // Null for a handle that names no live object. A free slot's handle names another slot, so
-  // one comparison refuses a deleted handle and null alike.
+  // Null for a handle that names no live object. Any handle lands on a made slot, and a free
+  // slot's handle names another slot, so one comparison refuses a deleted handle, a made-up
+  // one and null alike.
   ObjectRecord* Find(HANDLE handle) {
-    const size_t index = IndexOf(handle);
-    if (index >= used_) return nullptr;
-    Slot& slot = slots_[index];
+    Slot& slot = slots_[IndexOf(handle)];
     return slot.handle == handle ? &slot.record : nullptr;
   }
   const ObjectRecord* Find(HANDLE handle) const {
@@ -83,13 +82,13 @@ class ObjectTable {
     return record != nullptr ? record->As<T>() : nullptr;
   }
   void Remove(HANDLE handle) {
-    ObjectRecord* record = Find(handle);
-    if (record == nullptr) return;
     const size_t index = IndexOf(handle);
-    slots_[index].handle = FreeHandle(index);
+    Slot& slot = slots_[index];
+    if (slot.handle != handle) return;
+    slot.handle = FreeHandle(index);
     // A bitmap lets go of its pixels at once; the other kinds own nothing.
-    if (record->Kind() == ObjectKind::Bitmap) [[unlikely]]
-      ReleasePixels(*record);
+    if (slot.record.Kind() == ObjectKind::Bitmap) [[unlikely]]
+      ReleasePixels(slot.record);
     free_[freeCount_++] = static_cast<uint32_t>(index);
   }
 
@@ -103,11 +102,12 @@ class ObjectTable {
     ObjectRecord record;
   };
 
-  static size_t IndexOf(HANDLE handle) {
-    return (reinterpret_cast<uintptr_t>(handle) >> 2) & (kCapacity - 1);
+  // The slot a handle lands on: its index bits, those beyond the made slots masked off.
+  size_t IndexOf(HANDLE handle) const {
+    return (reinterpret_cast<uintptr_t>(handle) >> 2) & mask_;
   }
-  // What a free slot holds for a handle: a value whose index bits name another slot, so that
-  // no lookup matches it, and which is not null either, as IndexOf(null) is slot 0.
+  // What a free slot holds for a handle: a value that lands on another slot (there are always
+  // many), so that no lookup matches it, and which is not null either, as null lands on slot 0.
   static HANDLE FreeHandle(size_t index) {
     return reinterpret_cast<HANDLE>(~(uintptr_t{index} << 2));
   }
@@ -121,6 +121,8 @@ class ObjectTable {
   }
   // A slot never used before, under a fresh handle; null when every slot is taken.
   Slot* TakeNew();
+  // Makes free slots up to `count` (a power of two, at most kCapacity).
+  void MakeSlots(size_t count);
   // Gives a slot a fresh handle.
   Slot* Name(size_t index) {
     Slot& slot = slots_[index];
@@ -130,9 +132,11 @@ class ObjectTable {
   }
   static void ReleasePixels(ObjectRecord& bitmap);
 
-  // Room for every slot is reserved at the start, so records never move while they live.
+  // Room for every slot is reserved at the start, so records never move while they live; slots
+  // are made (as free slots) a power of two at a time.
   std::vector<Slot> slots_;
-  size_t used_ = 0;             // slots_.size()
+  size_t mask_ = 0;  // slots_.size() - 1
+  size_t used_ = 0;  // the slots ever taken: the first used_ of slots_
   // The free slots, the last freed last; room for all of them is made at the start.
   std::unique_ptr<uint32_t[]> free_;
   size_t freeCount_ = 0;

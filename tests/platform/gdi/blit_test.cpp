@@ -1,4 +1,5 @@
 // Raster operations, clipping, colour-keyed transfers and brush fills.
+#include <string>
 #include <vector>
 
 #include "gdi_fixture.h"
@@ -208,6 +209,23 @@ TEST_F(GdiTest, FillRectUsesTheGivenBrushNotTheSelectedOne) {
   EXPECT_EQ(FillRect(dc, nullptr, red), 0);
   EXPECT_EQ(Picture(dc, {0, 0, 4, 3}), (std::vector<std::string>{"....", ".rr.", ".rr."}));
 }
+
+class FillWidthTest : public GdiTest, public ::testing::WithParamInterface<int> {};
+
+// Rows are filled several pixels at a time, in ways that depend on their width: each width
+// covers its columns exactly.
+TEST_P(FillWidthTest, CoversItsColumnsOnly) {
+  const int width = GetParam();
+  HDC dc = NewCanvas(24, 4);
+  const RECT rect{2, 1, 2 + width, 3};
+  ASSERT_EQ(FillRect(dc, &rect, CreateSolidBrush(kRed)), 1);
+  const std::string row = std::string(2, '.') + std::string(static_cast<size_t>(width), 'r') +
+                          std::string(static_cast<size_t>(22 - width), '.');
+  EXPECT_EQ(Picture(dc, {0, 0, 24, 4}),
+            (std::vector<std::string>{std::string(24, '.'), row, row, std::string(24, '.')}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, FillWidthTest, ::testing::Range(1, 21));
 
 }  // namespace
 }  // namespace gdi_test

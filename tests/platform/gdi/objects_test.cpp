@@ -144,7 +144,22 @@ TEST_F(ObjectsTest, SelectObjectRefusesBadHandles) {
   EXPECT_EQ(SelectObject(dc, unknown), nullptr);
   EXPECT_EQ(SelectObject(dc, deleted), nullptr);
   EXPECT_EQ(SelectObject(dc, other), nullptr);
+  // A live pen's handle with an index far beyond the objects made.
+  const auto value = reinterpret_cast<uintptr_t>(pen);
+  EXPECT_EQ(SelectObject(dc, reinterpret_cast<HGDIOBJ>(value ^ (uintptr_t{1} << 17))), nullptr);
   EXPECT_EQ(SelectedObject(dc, ObjectKind::Pen), GetStockObject(BLACK_PEN));
+}
+
+// No value that is not an object's handle names one, whatever slot its index bits point to.
+TEST_F(ObjectsTest, MadeUpHandlesNameNoObject) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (uintptr_t index = 0; index < 256; ++index) {
+    for (uintptr_t value : {index << 2, ~(index << 2), (index << 2) | 1}) {
+      EXPECT_EQ(SelectObject(dc, reinterpret_cast<HGDIOBJ>(value)), nullptr) << value;
+      EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(value))) << value;
+    }
+  }
+  EXPECT_EQ(LiveObjectCount(), 1);
 }
 
 // Each kind of object: make it, select it, and try to delete it while selected.
