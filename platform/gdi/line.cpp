@@ -25,6 +25,14 @@ void Nib::SweepRound(const Canvas& canvas, const RECT& centres, uint32_t pixel) 
 
 namespace {
 
+// Slanted segments are rare among what is drawn most; out of line, they leave the loop over
+// straight ones few registers to save.
+template <class AnyNib>
+[[gnu::noinline]] void StrokeSlanted(const Canvas& canvas, POINT a, POINT b, const AnyNib& nib,
+                                     uint32_t pixel) {
+  TraceLine(a, b, [&](int x, int y) { nib.Stamp(canvas, x, y, pixel); });
+}
+
 template <class AnyNib>
 void StrokeWith(const Canvas& canvas, std::span<const POINT> points, const AnyNib& nib,
                 uint32_t pixel) {
@@ -40,7 +48,7 @@ void StrokeWith(const Canvas& canvas, std::span<const POINT> points, const AnyNi
                 a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y} : RECT{a.x, b.y + 1, a.x + 1, a.y + 1},
                 pixel);
     } else {
-      TraceLine(a, b, [&](int x, int y) { nib.Stamp(canvas, x, y, pixel); });
+      StrokeSlanted(canvas, a, b, nib, pixel);
     }
   }
 }
