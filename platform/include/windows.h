@@ -8,9 +8,9 @@
 #include "winreg.h"
 
 // The platform C runtime's pseudo-random generator. Declared here, as the platform's own
-// runtime does, so that the game need not include the host C library's stdlib.h; with that
-// library's exception specification (CE_LIBC_NOEXCEPT, found by the build), since the device's
-// own sources see both declarations.
+// runtime does, so that the game need not include the host C library's stdlib.h; noexcept
+// exactly where that library declares them so (CE_LIBC_NOEXCEPT, found by the build), since the
+// device's own sources see both declarations.
 extern "C" {
 int rand(void) CE_LIBC_NOEXCEPT;
 void srand(unsigned int seed) CE_LIBC_NOEXCEPT;
