@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "fresh_home.h"
 #include "headless_twin.h"
 #include "maze/grid.h"
 #include "resources/resource.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr int kBar = 320 - 13;  // the middle of the button bar
 
-std::string Read(const std::filesystem::path& path) {
-  std::stringstream text;
-  text << std::ifstream(path).rdbuf();
-  return text.str();
-}
-
 // Where a window of the twin's device lies on the screen.
 RECT ScreenRect(HWND hwnd) {
   ce::user::Window* w = ce::user::User().windows.Find(hwnd);
@@ -47,30 +42,14 @@ std::pair<int, int> Point(POINT p) { return {p.x, p.y}; }
 class Playing : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("zorvat-play-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "home");
-    std::filesystem::create_directories(dir_ / "twin");
-    ::mkdir((dir_ / "run").c_str(), 0700);
     if (!session_.Ok()) GTEST_SKIP() << "Xvfb could not start";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  // A fresh home with nothing of Zorvat's in it: the program installs its settings there.
-  std::vector<std::string> Environment() const {
-    return {"HOME=" + (dir_ / "home").string(),
-            "XDG_CONFIG_HOME=" + (dir_ / "home" / ".config").string(),
-            "XDG_RUNTIME_DIR=" + (dir_ / "run").string(),
-            "ZORVAT_HIVE=",
-            "ZORVAT_RUNTIME_DIR=",
-            "ZORVAT_STOPPED_CLOCK=" + std::to_string(kStoppedClock)};
-  }
-  std::filesystem::path WindowHive() const {
-    return dir_ / "home" / ".config" / "zorvat" / "registry.reg";
-  }
-  std::filesystem::path TwinHive() const { return dir_ / "twin" / "registry.reg"; }
+  std::vector<std::string> Environment() const { return home_.Environment(); }
+  std::filesystem::path WindowHive() const { return home_.Config() / "registry.reg"; }
+  std::filesystem::path TwinHive() const { return home_.TwinHive(); }
 
-  std::filesystem::path dir_;
+  FreshHome home_{"play"};
   XSession session_;
 };
 
@@ -139,8 +118,8 @@ TEST_F(Playing, EveryScreenOfAGameIsTheHeadlessDevicesPicture) {
   EXPECT_EQ(session_.CloseAndWait(), std::optional<int>(0));
   twin.Program().Close();
   ASSERT_TRUE(twin.Program().Finished());
-  std::string saved = Read(WindowHive());
-  EXPECT_EQ(saved, Read(TwinHive()));
+  std::string saved = ReadText(WindowHive());
+  EXPECT_EQ(saved, ReadText(TwinHive()));
   char sizeValue[32];
   std::snprintf(sizeValue, sizeof sizeValue, "\"Size\"=dword:%08lx", static_cast<long>(size));
   EXPECT_NE(saved.find(sizeValue), std::string::npos) << saved;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "device/device.h"
+#include "fresh_home.h"
 #include "headless_twin.h"
 #include "resource/module_table.h"
 #include "resource/program_module.h"
@@ -22,39 +23,16 @@ constexpr int kBar = 320 - 13;
 // The X screen: the largest whole scale that fits it is 3.
 constexpr int kScreenWidth = 800, kScreenHeight = 1000;
 
-std::string Read(const std::filesystem::path& path) {
-  std::stringstream text;
-  text << std::ifstream(path).rdbuf();
-  return text.str();
-}
-
 class DesktopWindow : public ::testing::Test {
  protected:
   DesktopWindow() : session_(kScreenWidth, kScreenHeight) {}
 
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zorvat-window-" + std::string(::testing::UnitTest::GetInstance()
-                                                 ->current_test_info()
-                                                 ->name()) +
-            "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "home");
-    std::filesystem::create_directories(dir_ / "twin");
-    ::mkdir((dir_ / "run").c_str(), 0700);
     if (!session_.Ok()) GTEST_SKIP() << "Xvfb could not start";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  std::vector<std::string> Environment() const {
-    return {"HOME=" + (dir_ / "home").string(),
-            "XDG_CONFIG_HOME=" + (dir_ / "home" / ".config").string(),
-            "XDG_RUNTIME_DIR=" + (dir_ / "run").string(),
-            "ZORVAT_HIVE=",
-            "ZORVAT_RUNTIME_DIR=",
-            "ZORVAT_STOPPED_CLOCK=" + std::to_string(kStoppedClock)};
-  }
-  std::filesystem::path Config() const { return dir_ / "home" / ".config" / "zorvat"; }
+  std::vector<std::string> Environment() const { return home_.Environment(); }
+  std::filesystem::path Config() const { return home_.Config(); }
   std::filesystem::path DeviceConf() const { return Config() / "device.conf"; }
 
   // The window shows the twin's screen at this scale, every pixel a sharp square.
@@ -66,29 +44,31 @@ class DesktopWindow : public ::testing::Test {
     return WindowShows(session_, Enlarged(twin.Screen(), scale, width, height), name);
   }
 
-  std::filesystem::path dir_;
+  FreshHome home_{"window-" + std::string(::testing::UnitTest::GetInstance()
+                                               ->current_test_info()
+                                               ->name())};
   XSession session_;
 };
 
 TEST_F(DesktopWindow, TheScaleFollowsTheKeysAndResizingAndIsRememberedForTheNextRun) {
-  HeadlessTwin twin(dir_ / "twin" / "registry.reg");
+  HeadlessTwin twin(home_.TwinHive());
   ASSERT_TRUE(session_.Launch(Environment(), {}));
   EXPECT_TRUE(AtScale(twin, 3, "largest-that-fits"));
 
   session_.Key("ctrl+minus");
   EXPECT_TRUE(AtScale(twin, 2, "ctrl-minus"));
-  EXPECT_EQ(Read(DeviceConf()), "scale=2\n");
+  EXPECT_EQ(ReadText(DeviceConf()), "scale=2\n");
   session_.Key("ctrl+plus");
   session_.Key("ctrl+plus");  // no larger than the display takes
   EXPECT_TRUE(AtScale(twin, 3, "ctrl-plus"));
-  EXPECT_EQ(Read(DeviceConf()), "scale=3\n");
+  EXPECT_EQ(ReadText(DeviceConf()), "scale=3\n");
 
   // A resized window snaps to the nearest whole scale of the side that moved further.
   session_.Resize(300, 900);
   EXPECT_TRUE(AtScale(twin, 1, "resized-narrow"));
   session_.Resize(250, 700);
   EXPECT_TRUE(AtScale(twin, 2, "resized-tall"));
-  EXPECT_EQ(Read(DeviceConf()), "scale=2\n");
+  EXPECT_EQ(ReadText(DeviceConf()), "scale=2\n");
   // The stylus lands where the screen shows it at this scale.
   BothSides both(session_, twin);
   both.Tap(100, kBar);  // About
@@ -104,7 +84,7 @@ TEST_F(DesktopWindow, TheScaleFollowsTheKeysAndResizingAndIsRememberedForTheNext
   ASSERT_TRUE(session_.Launch(Environment(), {"--scale", "1"}));
   EXPECT_TRUE(AtScale(twin, 1, "asked-for"));
   ASSERT_EQ(session_.CloseAndWait(), std::optional<int>(0));
-  EXPECT_EQ(Read(DeviceConf()), "scale=2\n");
+  EXPECT_EQ(ReadText(DeviceConf()), "scale=2\n");
 
   // --reset-settings forgets it with the game's settings.
   EXPECT_EQ(session_.RunAnother(Environment(), {"--reset-settings"}), std::optional<int>(0));
@@ -116,7 +96,7 @@ TEST_F(DesktopWindow, TheScaleFollowsTheKeysAndResizingAndIsRememberedForTheNext
 }
 
 TEST_F(DesktopWindow, F11ShowsTheScreenCentredOnBlackAndBack) {
-  HeadlessTwin twin(dir_ / "twin" / "registry.reg");
+  HeadlessTwin twin(home_.TwinHive());
   ASSERT_TRUE(session_.Launch(Environment(), {"--scale", "2"}));
   EXPECT_TRUE(AtScale(twin, 2, "window"));
 
