@@ -4,6 +4,7 @@ import { chromium } from 'playwright-core';
 import { accessSync, constants, mkdirSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { readMaze } from './maze.mjs';
 import { makeImage, writePng } from './png.mjs';
 
 export const SCREEN = { width: 240, height: 320 };
@@ -149,6 +150,21 @@ export async function waitForScreen(page, name, test, timeout = 5000) {
     }
     await new Promise((done) => setTimeout(done, 50));
   }
+}
+
+// Waits for the screen to show a maze that can be read, keeps its picture, and returns both.
+export async function waitForMaze(page, name, timeout = 5000) {
+  let maze;
+  const screen = await waitForScreen(page, name, (sc) => {
+    try {
+      maze = readMaze(sc);
+      return true;
+    } catch {
+      return false;
+    }
+  }, timeout);
+  keep(name, screen);
+  return { screen, maze };
 }
 
 // Keeps a picture of the screen, each device pixel 2 x 2, in SHOTS.

@@ -3,7 +3,7 @@
 // the way out and taps and drags along it to the win message.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { keep, keepPage, open, readScreen, Stylus, waitForScreen } from '../lib/browser.mjs';
+import { keep, keepPage, open, readScreen, Stylus, waitForMaze, waitForScreen } from '../lib/browser.mjs';
 import { findPath, isPerfect, neighbours, readMaze, turns } from '../lib/maze.mjs';
 import { assertSame, PLACES, reference, REGIONS, same } from '../lib/screens.mjs';
 import { session } from '../lib/session.mjs';
@@ -38,15 +38,9 @@ test('a game from the first tap to the win message', async (t) => {
   let maze, path;
   await t.test('a tap on the title starts a game of the installed size', async () => {
     await stylus.touch(...PLACES.title);
-    const screen = await waitForScreen(page, 'game-started', (sc) => {
-      try {
-        maze = readMaze(sc);
-        return true;
-      } catch {
-        return false;
-      }
-    });
-    keep('game-started', screen);
+    const started = await waitForMaze(page, 'game-started');
+    const screen = started.screen;
+    maze = started.maze;
     assert.equal(maze.size, 10, 'the installed maze size');
     assert.ok(isPerfect(maze), 'the walls on the screen make a perfect maze');
     assert.deepEqual(maze.trail, []);

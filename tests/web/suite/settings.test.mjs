@@ -4,7 +4,7 @@
 // dialog.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { keep, keepPage, open, readScreen, Stylus, waitForScreen } from '../lib/browser.mjs';
+import { keep, keepPage, open, readScreen, Stylus, waitForMaze, waitForScreen } from '../lib/browser.mjs';
 import { findPath, readMaze, turns } from '../lib/maze.mjs';
 import { PLACES, reference, REGIONS, same, assertSame } from '../lib/screens.mjs';
 import { DOCSHOTS_HIVE, DOCSHOTS_TIME, HIVE_KEY, hiveDword, session } from '../lib/session.mjs';
@@ -52,16 +52,7 @@ test('a maze size chosen on the Options sheet survives a reload', async () => {
 
   stylus = await Stylus.on(page);
   await stylus.tap(...PLACES.title);
-  let maze;
-  const screen = await waitForScreen(page, 'game-after-reload', (sc) => {
-    try {
-      maze = readMaze(sc);
-      return true;
-    } catch {
-      return false;
-    }
-  });
-  keep('game-after-reload', screen);
+  const { maze } = await waitForMaze(page, 'game-after-reload');
   assert.equal(maze.size, 25, 'the maze size after the reload');
   await context.close();
 });
