@@ -27,9 +27,13 @@ RECT mazeSquare = {0, 0, 0, 0};
 LONG clockSeconds = 0;
 UINT_PTR clockTimer = 0;
 static Sprite timeSprite;
-// Set while the end-of-game message is open: clock ticks in that interval change nothing,
-// whatever the message box does to activation.
-static int gameEnding = 0;
+// Where the game stands. While its end-of-game message is open, clock ticks change nothing,
+// whatever the message box does to activation; once it has ended, stylus input changes nothing
+// until the window goes, although activation clears paused again.
+#define GAME_ON 0
+#define GAME_ENDING 1
+#define GAME_OVER 2
+static int gamePhase = GAME_ON;
 
 static void OnMazeStylus(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void EndGame(UINT sound, UINT message);
@@ -65,7 +69,7 @@ LRESULT CALLBACK MazeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // A stylus message: the tap or drag handler, then the end-of-game test.
 static void OnMazeStylus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   EnableWindow(window, FALSE);
-  if (paused == 0) {
+  if (paused == 0 && gamePhase == GAME_ON) {
     if (wParam & MK_LBUTTON) {
       int x = LOWORD(lParam);
       int y = HIWORD(lParam);
@@ -87,9 +91,9 @@ static void EndGame(UINT sound, UINT message) {
     if (!PlaySoundW(MAKEINTRESOURCEW(sound), appInstance, SND_RESOURCE | SND_ASYNC))
       MessageBeep(MB_OK);
   }
-  gameEnding = 1;
+  gamePhase = GAME_ENDING;
   ShowMessage(mainWindow, message, 0, MB_ICONINFORMATION);
-  gameEnding = 0;
+  gamePhase = GAME_OVER;
   paused = 1;
   StopClock(mazeWindow);
 }
@@ -117,7 +121,7 @@ int InitMazeWindow(HWND window) {
   timeSprite.y = 4;
 
   clockSeconds = settings.TimerMode == 0 ? 0 : (settings.TimerLimit + 1) * 15;
-  gameEnding = 0;
+  gamePhase = GAME_ON;
 
   ResetGrid(settings.Size, settings.Size);
   GenerateMaze();
@@ -166,7 +170,7 @@ void CALLBACK ClockTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time)
   (void)message;
   (void)id;
   (void)time;
-  if (paused == 1 || gameEnding) return;
+  if (paused == 1 || gamePhase == GAME_ENDING) return;
   if (settings.TimerMode != 0) {
     if (clockSeconds > 0) {
       clockSeconds--;

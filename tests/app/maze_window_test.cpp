@@ -256,6 +256,61 @@ TEST_F(Game, LosingTheFocusPausesTheClockAndGettingItBackResumes) {
   EXPECT_EQ(Clock(), "00:03");
 }
 
+// A game that has ended stays ended when the program loses and regains the focus: the
+// activation clears paused, but taps, drags and ticks change nothing until Return.
+TEST_F(Game, AFinishedGameStaysFinishedAfterTheFocusComesBack) {
+  struct Case {
+    const char* what;
+    std::string hive;
+    bool won;  // by reaching the exit; else by running out of time
+  };
+  const Case cases[] = {
+      {"won", kInstalledHive, true},
+      {"timed out", CountDown(0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Play(c.hive);
+    Ticks(2);
+    if (c.won)
+      Solve();
+    else
+      Ticks(16);
+    ASSERT_EQ(BoxText(), String(c.won ? IDS_GAME_WON : IDS_GAME_OVER));
+    Answer(IDOK);
+    ASSERT_TRUE(Boxes().empty());
+
+    Program().FocusLost();
+    Program().FocusGained();
+    EXPECT_EQ(paused, 0);
+    const std::vector<std::string> sounds = SoundsPlayed();
+    const std::string clock = Clock();
+    const MazeGrid grid = maze::grid;
+    const GridPos player = maze::player;
+    const ce::gdi::Surface before = Program().Screen();
+
+    // Taps on the entrance and half-way, then the whole way out drawn again.
+    std::vector<GridPos> path = Solution();
+    POINT p = CellCentre(path.front());
+    Tap(p.x, p.y);
+    p = CellCentre(path[path.size() / 2]);
+    Tap(p.x, p.y);
+    Solve();
+    Ticks(3);
+
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(SoundsPlayed(), sounds);
+    EXPECT_EQ(Clock(), clock);
+    EXPECT_EQ(maze::player.x, player.x);
+    EXPECT_EQ(maze::player.y, player.y);
+    EXPECT_TRUE(std::equal(std::begin(grid.cells), std::end(grid.cells),
+                           std::begin(maze::grid.cells)))
+        << "the trail changed";
+    EXPECT_TRUE(Program().Screen().pixels == before.pixels) << "the screen changed";
+    EXPECT_EQ(BarState, BAR_OVER);
+  }
+}
+
 TEST_F(Game, RestartKeepsTheClockAndTheMaze) {
   Play();
   Ticks(4);
