@@ -41,9 +41,10 @@ HRESULT WriteRegistryDword(HKEY root, LPCWSTR path, LPCWSTR name, const DWORD* v
   return (created == ERROR_SUCCESS && set == ERROR_SUCCESS) ? 0 : E_FAIL;
 }
 
-// Reads one value into its field; the field keeps its earlier value when the read fails.
+// Reads one value into its field; the field keeps its earlier value when the read fails. The
+// buffer starts at zero, so that a value shorter than 4 bytes reads as its own bytes alone.
 static int ReadSetting(LPCWSTR path, LPCWSTR name, LONG* field) {
-  DWORD value;
+  DWORD value = 0;
   DWORD size = 4;
   if (ReadRegistryDword(HKEY_LOCAL_MACHINE, path, name, &value, &size) != 0) return 0;
   *field = (LONG)value;
