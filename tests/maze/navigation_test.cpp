@@ -327,41 +327,61 @@ TEST_F(NavigationTest, IgnoredStrokesInvalidateNothing) {
   }
 }
 
-// The hit test on a square 228 pixels wide: a point on the right or the bottom side line falls
-// in column (row) cols and is ignored, except with 14 columns, where it falls in column 13.
-TEST_F(NavigationTest, PointsOnTheRightAndBottomSideLines) {
+// The hit test on the square (6, 34)-(234, 262), 228 pixels wide, at its boundaries: the cell
+// a point falls in, or none. Each point is tapped twice, from the far end of its cell's row and
+// from the far end of its cell's column, both opened: a point taken brings the player onto its
+// cell, an ignored one moves nothing and invalidates nothing.
+TEST_F(NavigationTest, HitTestAtTheBoundaries) {
+  struct Case {
+    std::string what;
+    LONG columns;
+    POINT point;
+    GridPos cell;  // the cell it falls in, or borders when it is ignored
+    bool taken;
+  };
+  // A coordinate given as kMiddle is the middle of the cell's column or row.
+  constexpr LONG kMiddle = -1;
+  std::vector<Case> cases = {
+      {"the left side line", 10, {6, kMiddle}, {0, 5}, true},
+      {"the top side line", 10, {kMiddle, 34}, {3, 0}, true},
+      // 190 pixels in, exactly 15 cells of 12.67: the reciprocal's product falls short of 15.
+      {"18 columns, x 196", 18, {196, kMiddle}, {14, 5}, true},
+      {"14 columns, the line between columns 6 and 7", 14, {6 + 114, kMiddle}, {6, 4}, true},
+      {"14 columns, the line between rows 6 and 7", 14, {kMiddle, 34 + 114}, {4, 6}, true},
+  };
+  // The right and bottom side lines fall in column (row) cols, except with 14 columns.
   for (LONG size = 10; size <= 25; ++size) {
-    SCOPED_TRACE(testing::Message() << size << " columns");
+    const std::string n = std::to_string(size) + " columns, ";
     const bool taken = size == 14;
-
-    Grid(size);
-    Open({0, 4}, {size - 1, 4});
-    maze::player = {0, 4};
-    TapAt({234, At(0, 4).y});
-    ExpectPlayer(taken ? 13 : 0, 4);
-    EXPECT_EQ(!NothingInvalidated(), taken);
-
-    Grid(size);
-    Open({4, 0}, {4, size - 1});
-    maze::player = {4, 0};
-    TapAt({At(4, 0).x, 262});
-    ExpectPlayer(4, taken ? 13 : 0);
-    EXPECT_EQ(!NothingInvalidated(), taken);
+    const LONG last = taken ? 13 : size - 1;
+    cases.push_back({n + "the right side line", size, {234, kMiddle}, {last, 4}, taken});
+    cases.push_back({n + "the bottom side line", size, {kMiddle, 262}, {4, last}, taken});
   }
-}
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool alongTheRow : {true, false}) {
+      SCOPED_TRACE(alongTheRow ? "from along the row" : "from along the column");
+      Grid(c.columns);
+      const LONG far = c.columns - 1;
+      const POINT point{c.point.x != kMiddle ? c.point.x : At(c.cell.x, 0).x,
+                        c.point.y != kMiddle ? c.point.y : At(0, c.cell.y).y};
+      Open({0, c.cell.y}, {far, c.cell.y});
+      Open({c.cell.x, 0}, {c.cell.x, far});
+      maze::player = alongTheRow ? GridPos{c.cell.x == 0 ? far : 0, c.cell.y}
+                                 : GridPos{c.cell.x, c.cell.y == 0 ? far : 0};
+      const GridPos from = maze::player;
 
-TEST_F(NavigationTest, WithFourteenColumnsTheLineBetweenColumnsSixAndSevenIsInColumnSix) {
-  Grid(14);
-  Open({0, 4}, {13, 4});
-  maze::player = {0, 4};
-  TapAt({6 + 114, At(0, 4).y});
-  ExpectPlayer(6, 4);
+      TapAt(point);
 
-  Grid(14);
-  Open({4, 0}, {4, 13});
-  maze::player = {4, 0};
-  TapAt({At(4, 0).x, 34 + 114});
-  ExpectPlayer(4, 6);
+      if (c.taken) {
+        ExpectPlayer(c.cell.x, c.cell.y);
+        EXPECT_TRUE(TakeInvalidation());
+      } else {
+        ExpectPlayer(from.x, from.y);
+        EXPECT_TRUE(NothingInvalidated());
+      }
+    }
+  }
 }
 
 // Any point a stylus message can carry, 0 to 65535 in both coordinates, is safe: the grid
