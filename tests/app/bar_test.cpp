@@ -50,6 +50,7 @@ TEST_F(Bar, ReturnCancelledKeepsTheGameOkGoesBackReturnAfterTheEndAsksNothing) {
   Tap(120, 120);
   HWND game = mazeWindow;
   Tap(20, kBarTop + 10);
+  ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(BoxText(), String(IDS_QUIT_GAME));
   EXPECT_TRUE(Boxes().back().hasCancel);
   Answer(IDCANCEL);
@@ -57,6 +58,23 @@ TEST_F(Bar, ReturnCancelledKeepsTheGameOkGoesBackReturnAfterTheEndAsksNothing) {
   EXPECT_EQ(BarState, BAR_PLAYING);
   Tap(20, kBarTop + 10);
   Answer(IDOK);
+  EXPECT_FALSE(IsWindow(game));
+  EXPECT_TRUE(IsWindow(titleWindow));
+  EXPECT_TRUE(Shows(IDB_OPTIONS_BUTTON, 0));
+
+  // A count-down of 15 seconds run out: Return alone, and it goes back without a question.
+  Start(HiveWith("dword:00000001", "dword:0000000a", "dword:00000001", "dword:00000000"));
+  Tap(120, 120);
+  game = mazeWindow;
+  Advance(16000);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(BoxText(), String(IDS_GAME_OVER));
+  Answer(IDOK);
+  EXPECT_EQ(BarState, BAR_OVER);
+  EXPECT_TRUE(Shows(IDB_RETURN_BUTTON, 2));
+  EXPECT_TRUE(Empty(67, 61)) << "Restart is hidden";
+  Tap(20, kBarTop + 10);
+  EXPECT_TRUE(Boxes().empty()) << "a question after the end";
   EXPECT_FALSE(IsWindow(game));
   EXPECT_TRUE(IsWindow(titleWindow));
   EXPECT_TRUE(Shows(IDB_OPTIONS_BUTTON, 0));

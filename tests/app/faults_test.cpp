@@ -28,6 +28,7 @@ struct FaultCase {
   Path path;
   std::vector<UINT> boxes;    // every box shown, in order, each answered OK
   bool saved;                 // whether the settings reached the hive at the end
+  const char* notWritten = nullptr;  // a value whose write failed when they did
 };
 
 std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.name; }
@@ -53,6 +54,19 @@ const UINT kIds[] = {IDS_ERR_SETTINGS,       IDS_ERR_REGISTER_MAIN,   IDS_ERR_RE
 // one happened. A count-down of 15 seconds, for the time-out path.
 const std::string kHive =
     HiveWith("hex:01,00,00,00", "hex:0a,00,00,00", "hex:01,00,00,00", "hex:00,00,00,00");
+
+// The hive at the end: as it was, or with every value written back as a dword but the one
+// whose write failed, which is left as it was.
+std::string HiveAtTheEnd(const FaultCase& c) {
+  if (!c.saved) return kHive;
+  auto value = [&](const char* name, const char* written, const char* before) {
+    return c.notWritten != nullptr && std::string(c.notWritten) == name ? before : written;
+  };
+  return HiveWith(value("EnableSound", "dword:00000001", "hex:01,00,00,00"),
+                  value("Size", "dword:0000000a", "hex:0a,00,00,00"),
+                  value("TimerMode", "dword:00000001", "hex:01,00,00,00"),
+                  value("TimerLimit", "dword:00000000", "hex:00,00,00,00"));
+}
 
 class FaultPaths : public GameTest, public ::testing::WithParamInterface<FaultCase> {
  protected:
@@ -129,11 +143,7 @@ TEST_P(FaultPaths, ShowTheirMessagesInTurnAndEndTheProgram) {
   // window; one that posted its quit itself leaves its main window to the end of its process.
   size_t left = c.path == Path::Start || c.path == Path::Close || c.saved ? 0u : 1u;
   EXPECT_EQ(TopLevelWindows().size(), left);
-  if (c.saved)
-    EXPECT_EQ(HiveText(), HiveWith("dword:00000001", "dword:0000000a", "dword:00000001",
-                                   "dword:00000000"));
-  else
-    EXPECT_EQ(HiveText(), kHive);
+  EXPECT_EQ(HiveText(), HiveAtTheEnd(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,6 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
 
         // Failures nothing reports: the game goes on, and the program ends as usual.
         FaultCase{"saving", "SetValue", Path::Close, {}, false},
+        // One failed write does not stop the others.
+        FaultCase{"saving_EnableSound", "SetValue=EnableSound", Path::Close, {}, true,
+                  "EnableSound"},
         FaultCase{"audio_output", "Audio", Path::TimeOut, {IDS_GAME_OVER}, true}),
     [](const ::testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
 

@@ -147,9 +147,13 @@ TEST_F(Game, TheCountDownShowsZeroForASecondThenTimesOut) {
   EXPECT_EQ(Clock(), "00:00");
 }
 
-TEST_F(Game, TheLongestCountDownStartsAt0130) {
-  Play(CountDown(5));
-  EXPECT_EQ(Clock(), "01:30");
+TEST_F(Game, EachCountDownStartsAtItsLimit) {
+  const char* const starts[] = {"00:15", "00:30", "00:45", "01:00", "01:15", "01:30"};
+  for (int limit = 0; limit <= 5; ++limit) {
+    SCOPED_TRACE(limit);
+    Play(CountDown(limit));
+    EXPECT_EQ(Clock(), starts[limit]);
+  }
 }
 
 TEST_F(Game, ReachingTheExitWinsWithTheFanfareAndStopsTheClock) {
