@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "user/dialogs/dialog_order.h"
+#include "user/dialogs/property_sheet.h"
 #include "user/messaging.h"
 
 namespace ce::user {
@@ -28,9 +29,11 @@ Window* DefaultButton(const Window& root) {
   return nullptr;
 }
 
-void NextTabStop(Window& root) {
+// The next tab stop after the focus, or the one before it, round the end.
+void NextTabStop(Window& root, bool backwards) {
   std::vector<Window*> stops = TabStops(root);
   if (stops.empty()) return;
+  if (backwards) std::reverse(stops.begin(), stops.end());
   Window* focus = User().windows.Find(User().focus);
   auto at = std::find(stops.begin(), stops.end(), focus);
   Window* next = at == stops.end() || at + 1 == stops.end() ? stops.front() : *(at + 1);
@@ -58,9 +61,13 @@ bool HandleDialogKey(Window& root, const MSG& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   Window* target = User().windows.Find(msg.hwnd);
   if (target == nullptr || !Within(target, root)) return false;
+  const bool shift = (User().keyModifiers & InputEvent::kShift) != 0;
+  const bool control = (User().keyModifiers & InputEvent::kControl) != 0;
   switch (msg.wParam) {
     case VK_TAB:
-      NextTabStop(root);
+      // Ctrl+Tab turns a property sheet's page; elsewhere it is Tab.
+      if (control && TurnSheetPage(root.handle, shift ? -1 : 1)) return true;
+      NextTabStop(root, shift);
       return true;
     case VK_RETURN: {
       Window* focus = User().windows.Find(FocusWithin(root));
