@@ -162,6 +162,41 @@ TEST_F(ControlKeys, AnAutomaticRadioButtonSelectedBySpaceClearsItsGroup) {
   EXPECT_EQ(b, BST_CHECKED);
 }
 
+// The arrows on a button move the focus through the buttons of its group, round its ends; an
+// automatic radio button the focus comes to is selected.
+TEST_F(ControlKeys, TheArrowsMoveTheFocusThroughAGroupOfButtons) {
+  struct Case {
+    int from;
+    int key;
+    int to;
+  };
+  for (Case c : {Case{kRadioA, VK_DOWN, kRadioB}, Case{kRadioA, VK_RIGHT, kRadioB},
+                 Case{kRadioB, VK_DOWN, kRadioA}, Case{kRadioA, VK_UP, kRadioB},
+                 Case{kRadioB, VK_LEFT, kRadioA}, Case{kPlainCheck, VK_DOWN, kPush},
+                 Case{kAutoCheck, VK_DOWN, kAutoCheck}}) {
+    SCOPED_TRACE(testing::Message() << c.from << " " << c.key);
+    Do([&] {
+      SendMessageW(Item(kRadioA), BM_SETCHECK, c.from == kRadioA ? BST_CHECKED : BST_UNCHECKED, 0);
+      SendMessageW(Item(kRadioB), BM_SETCHECK, c.from == kRadioB ? BST_CHECKED : BST_UNCHECKED, 0);
+      SetFocus(Item(c.from));
+    });
+    events.clear();
+    Key(c.key);
+    EXPECT_EQ(GetFocus(), Item(c.to));
+    bool radio = c.to == kRadioA || c.to == kRadioB;
+    EXPECT_EQ(CodesFrom(c.to), radio && c.to != c.from ? Codes{BN_CLICKED} : Codes{});
+    LRESULT a = -1, b = -1;
+    Do([&] {
+      a = SendMessageW(Item(kRadioA), BM_GETCHECK, 0, 0);
+      b = SendMessageW(Item(kRadioB), BM_GETCHECK, 0, 0);
+    });
+    if (radio) {
+      EXPECT_EQ(a, c.to == kRadioA ? BST_CHECKED : BST_UNCHECKED);
+      EXPECT_EQ(b, c.to == kRadioB ? BST_CHECKED : BST_UNCHECKED);
+    }
+  }
+}
+
 TEST_F(ControlKeys, ShiftTabGoesBackRoundTheTabStops) {
   Do([&] { SetFocus(Item(kAutoCheck)); });
   for (int id : {kList, kSlider, kPush, kPlainCheck, kRadioA, kAutoCheck}) {
