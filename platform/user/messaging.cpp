@@ -198,7 +198,12 @@ bool Retrieve(MSG& msg, const MessageFilter& filter, bool wait) {
       user.inputRead = true;
       if (ReadWaitingInput(backend, user.input)) continue;
     }
-    if (Window* w = user.windows.NextToPaint(); w != nullptr && filter.Takes(w->handle, WM_PAINT)) {
+    // A window that stays invalid after its paint (one that never validates) is painted again
+    // only in the next round, after the input.
+    if (Window* w = user.paintsThisRound < UserState::kPaintsInARound ? user.windows.NextToPaint()
+                                                                      : nullptr;
+        w != nullptr && filter.Takes(w->handle, WM_PAINT)) {
+      ++user.paintsThisRound;
       msg = MSG{};
       msg.hwnd = w->handle;
       msg.message = WM_PAINT;
@@ -211,12 +216,15 @@ bool Retrieve(MSG& msg, const MessageFilter& filter, bool wait) {
         return true;
       }
     }
+    const bool paintLeft = user.paintsThisRound >= UserState::kPaintsInARound;
     user.inputRead = false;
+    user.paintsThisRound = 0;
     if (wait) Present();
     if (ReadWaitingInput(backend, user.input)) {
       user.inputRead = true;
       continue;
     }
+    if (paintLeft) continue;
     if (!wait) return false;
     if (auto event = backend.WaitEvent(user.timers.NextDeadline())) user.input.Add(*event);
   }

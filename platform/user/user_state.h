@@ -17,8 +17,10 @@ struct UserState {
   MessageQueue queue;
   InputQueue input;
   // The backend's waiting input has been read in this round; it is read again once paint and
-  // timers have had their turn.
+  // timers have had their turn, or paint has had kPaintsInARound.
   bool inputRead = false;
+  int paintsThisRound = 0;
+  static constexpr int kPaintsInARound = 64;
   // The modifier keys (InputEvent::kShift, kControl) held with the key last taken from the input.
   int keyModifiers = 0;
   Timers timers;

@@ -1,5 +1,5 @@
-// The input queue's bound: what a full queue takes and what it lets go, and the limit of
-// posted messages.
+// The input queue's bound: what a full queue takes and what it lets go; the rounds of the
+// message loop; the limit of posted messages.
 #include "user/input_queue.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +77,32 @@ TEST(InputQueueBound, AFullQueueNeverBreaksAStroke) {
     EXPECT_EQ(std::vector<Kind>(kinds.begin() + InputQueue::kCapacity, kinds.end()), c.tail);
     EXPECT_LE(queue.Counts().highWater, InputQueue::kCapacity + 2);
   }
+}
+
+using Rounds = UserTest;
+
+// A window that never validates asks for WM_PAINT again and again; input and timers still come.
+TEST_F(Rounds, AWindowThatNeverValidatesLetsInputAndTimersThrough) {
+  HWND top = MakeTop();
+  handler = [top](HWND h, UINT m, WPARAM, LPARAM, LRESULT& result) {
+    result = 0;
+    return h == top && m == WM_PAINT;
+  };
+  SetTimer(top, 7, 10, nullptr);
+  MSG msg;
+  // There is always a paint to do, so that no call waits.
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+  backend_->Advance(10);
+  backend_->Push({Kind::StylusDown, 20, 60});
+  bool input = false, timer = false;
+  for (int i = 0; i < 1000 && !(input && timer); ++i) {
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    DispatchMessageW(&msg);
+    input |= msg.message == WM_LBUTTONDOWN;
+    timer |= msg.message == WM_TIMER;
+  }
+  EXPECT_TRUE(input);
+  EXPECT_TRUE(timer);
 }
 
 using PostedMessages = UserTest;
