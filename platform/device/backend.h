@@ -30,12 +30,17 @@ struct InputEvent {
     FocusLost,
     Close,  // the user asked to close the program
     Wake,   // something outside the event stream needs the device's attention
-    Key,    // a key pressed: `key` holds its virtual-key code (VK_RETURN, VK_ESCAPE, VK_TAB)
+    Key,    // a key pressed: `key` holds its virtual-key code, `modifiers` the keys held with it
   };
+  // The modifier keys held with a key.
+  static constexpr int kShift = 1;
+  static constexpr int kControl = 2;
+
   Kind kind;
   int x = 0;
   int y = 0;
   int key = 0;
+  int modifiers = 0;
 };
 
 struct Rect {

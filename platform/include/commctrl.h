@@ -32,10 +32,14 @@
 
 // WM_HSCROLL codes (low word of wParam; the high word holds the position for THUMBPOSITION and
 // THUMBTRACK; lParam is the trackbar).
+#define TB_LINEUP 0
+#define TB_LINEDOWN 1
 #define TB_PAGEUP 2
 #define TB_PAGEDOWN 3
 #define TB_THUMBPOSITION 4
 #define TB_THUMBTRACK 5
+#define TB_TOP 6
+#define TB_BOTTOM 7
 #define TB_ENDTRACK 8
 
 // ---- Property sheets ----

@@ -43,8 +43,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   msg.wParam = wParam;
   msg.lParam = lParam;
   msg.time = static_cast<DWORD>(ce::Device::Current().GetBackend().Milliseconds());
-  User().queue.Post(msg);
-  return TRUE;
+  return User().queue.Post(msg) ? TRUE : FALSE;
 }
 
 void PostQuitMessage(int exitCode) { User().queue.PostQuit(exitCode); }

@@ -20,7 +20,15 @@ struct MessageFilter {
 
 class MessageQueue {
  public:
-  void Post(const MSG& msg) { posted_.push_back(msg); }
+  // As many posted messages as the platform lets a queue hold; posting more fails.
+  static constexpr size_t kMostPosted = 10000;
+
+  bool Post(const MSG& msg) {
+    if (posted_.size() >= kMostPosted) return false;
+    posted_.push_back(msg);
+    return true;
+  }
+  size_t Posted() const { return posted_.size(); }
   std::optional<MSG> TakePosted(const MessageFilter& filter);
   bool HasPosted() const { return !posted_.empty(); }
   // Drops the messages posted to a window that is gone.

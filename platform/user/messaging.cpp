@@ -97,6 +97,7 @@ std::optional<MSG> Translate(const InputEvent& event) {
       Window* target = windows.Find(User().focus);
       if (target == nullptr || target->TopLevel() != active || !TakesInput(target)) target = active;
       if (!TakesInput(target)) return std::nullopt;
+      User().keyModifiers = event.modifiers;
       msg.hwnd = target->handle;
       msg.message = WM_KEYDOWN;
       msg.wParam = static_cast<WPARAM>(event.key);
@@ -105,6 +106,20 @@ std::optional<MSG> Translate(const InputEvent& event) {
     }
   }
   return std::nullopt;
+}
+
+// Moves the input the backend holds now into the device's queue; false when it held none. A
+// backend that never runs dry still ends the round.
+bool ReadWaitingInput(Backend& backend, InputQueue& input) {
+  constexpr int kMostAtOnce = 1 << 16;
+  int read = 0;
+  while (read < kMostAtOnce) {
+    std::optional<InputEvent> event = backend.WaitEvent(backend.Milliseconds());
+    if (!event) break;
+    input.Add(*event);
+    ++read;
+  }
+  return read > 0;
 }
 
 }  // namespace
@@ -166,8 +181,8 @@ bool Retrieve(MSG& msg, const MessageFilter& filter, bool wait) {
       msg = *quit;
       return true;
     }
-    // Input waiting in the backend is taken without blocking.
-    if (auto event = backend.WaitEvent(backend.Milliseconds())) {
+    // Input becomes a message when it is taken, so that it meets the windows as they are then.
+    if (auto event = user.input.Take()) {
       if (auto translated = Translate(*event)) {
         if (filter.Takes(translated->hwnd, translated->message)) {
           msg = *translated;
@@ -177,7 +192,18 @@ bool Retrieve(MSG& msg, const MessageFilter& filter, bool wait) {
       }
       continue;
     }
-    if (Window* w = user.windows.NextToPaint(); w != nullptr && filter.Takes(w->handle, WM_PAINT)) {
+    // Input comes in rounds: all the backend holds, then paint and timers, however fast input
+    // keeps coming, then the screen is shown and the next round read.
+    if (!user.inputRead) {
+      user.inputRead = true;
+      if (ReadWaitingInput(backend, user.input)) continue;
+    }
+    // A window that stays invalid after its paint (one that never validates) is painted again
+    // only in the next round, after the input.
+    if (Window* w = user.paintsThisRound < UserState::kPaintsInARound ? user.windows.NextToPaint()
+                                                                      : nullptr;
+        w != nullptr && filter.Takes(w->handle, WM_PAINT)) {
+      ++user.paintsThisRound;
       msg = MSG{};
       msg.hwnd = w->handle;
       msg.message = WM_PAINT;
@@ -190,11 +216,17 @@ bool Retrieve(MSG& msg, const MessageFilter& filter, bool wait) {
         return true;
       }
     }
-    if (!wait) return false;
-    Present();
-    if (auto event = backend.WaitEvent(user.timers.NextDeadline())) {
-      if (auto translated = Translate(*event)) user.queue.Post(*translated);
+    const bool paintLeft = user.paintsThisRound >= UserState::kPaintsInARound;
+    user.inputRead = false;
+    user.paintsThisRound = 0;
+    if (wait) Present();
+    if (ReadWaitingInput(backend, user.input)) {
+      user.inputRead = true;
+      continue;
     }
+    if (paintLeft) continue;
+    if (!wait) return false;
+    if (auto event = backend.WaitEvent(user.timers.NextDeadline())) user.input.Add(*event);
   }
 }
 

@@ -21,8 +21,10 @@ void Activate(Window* window, WORD how);
 void ActivateAfter(const Window& leaving);
 
 // The next message for the filter, in the platform's order: posted messages, the quit message,
-// input, paint, timers. With `wait`, shows what changed on screen and waits for input or the
-// next timer when nothing is there; without, answers false at once.
+// input, paint, timers. Input is read from the backend in rounds: all it holds at once, then,
+// when that is taken, paint and the timers due, so that a flood of input starves neither. With
+// `wait`, shows what changed on screen after every round and waits for input or the next timer
+// when nothing is there; without, answers false at once.
 bool Retrieve(MSG& msg, const MessageFilter& filter, bool wait);
 LRESULT Dispatch(const MSG& msg);
 

@@ -33,8 +33,9 @@ class HeadlessProgram {
   void FocusLost() { Input({InputEvent::Kind::FocusLost}); }
   void FocusGained() { Input({InputEvent::Kind::FocusGained}); }
   void Close() { Input({InputEvent::Kind::Close}); }
-  // A key of the desktop's keyboard, by its virtual-key code.
-  void Key(int code) { Input({InputEvent::Kind::Key, 0, 0, code}); }
+  // A key of the desktop's keyboard, by its virtual-key code, with the modifiers held
+  // (InputEvent::kShift, kControl).
+  void Key(int code, int modifiers = 0) { Input({InputEvent::Kind::Key, 0, 0, code, modifiers}); }
   // Lets `ms` milliseconds pass; every timer fires at its own time on the way.
   void Advance(uint64_t ms);
 

@@ -69,6 +69,39 @@ int SnappedScale(int width, int height, int current, int most) {
   return std::clamp(static_cast<int>(std::lround(wanted)), 1, std::max(most, 1));
 }
 
+// The virtual-key code of a key the device takes; 0 for any other.
+int VirtualKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 0x0D;  // VK_RETURN
+    case SDLK_ESCAPE:
+      return 0x1B;  // VK_ESCAPE
+    case SDLK_TAB:
+      return 0x09;  // VK_TAB
+    case SDLK_SPACE:
+      return 0x20;  // VK_SPACE
+    case SDLK_PAGEUP:
+      return 0x21;  // VK_PRIOR
+    case SDLK_PAGEDOWN:
+      return 0x22;  // VK_NEXT
+    case SDLK_END:
+      return 0x23;  // VK_END
+    case SDLK_HOME:
+      return 0x24;  // VK_HOME
+    case SDLK_LEFT:
+      return 0x25;  // VK_LEFT
+    case SDLK_UP:
+      return 0x26;  // VK_UP
+    case SDLK_RIGHT:
+      return 0x27;  // VK_RIGHT
+    case SDLK_DOWN:
+      return 0x28;  // VK_DOWN
+    default:
+      return 0;
+  }
+}
+
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(const SdlOptions& options) : chosen_(options.chosen) {
@@ -285,21 +318,11 @@ class SdlBackend final : public Backend {
         return out;
       case SDL_KEYDOWN:
         if (WindowKey(e.key.keysym, e.key.repeat != 0)) return std::nullopt;
-        // The keys of the device's dialogs: Enter, Escape and Tab, as virtual-key codes.
-        switch (e.key.keysym.sym) {
-          case SDLK_RETURN:
-          case SDLK_KP_ENTER:
-            out.key = 0x0D;
-            break;
-          case SDLK_ESCAPE:
-            out.key = 0x1B;
-            break;
-          case SDLK_TAB:
-            out.key = 0x09;
-            break;
-          default:
-            return std::nullopt;
-        }
+        // The keys of the device's dialogs and controls, as virtual-key codes.
+        out.key = VirtualKey(e.key.keysym.sym);
+        if (out.key == 0) return std::nullopt;
+        if ((e.key.keysym.mod & KMOD_SHIFT) != 0) out.modifiers |= InputEvent::kShift;
+        if ((e.key.keysym.mod & KMOD_CTRL) != 0) out.modifiers |= InputEvent::kControl;
         out.kind = InputEvent::Kind::Key;
         return out;
       case SDL_WINDOWEVENT:

@@ -4,6 +4,9 @@
 // The window's own keys: Ctrl+plus and Ctrl+minus make the screen one step larger or smaller,
 // F11 switches to full screen and back. Resizing the window snaps it to the nearest whole scale.
 // Full screen (and a maximised window) shows the largest whole scale that fits, centred on black.
+//
+// Input waits in SDL's own queue, which SDL bounds, until the device reads it: the device takes
+// all of it in every round of its message loop. The backend keeps no queue of its own.
 #pragma once
 
 #include <functional>

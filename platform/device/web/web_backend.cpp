@@ -9,7 +9,7 @@
 extern "C" {
 void zorvat_web_start(int width, int height);
 void zorvat_web_stop();
-// Writes the oldest waiting event as kind, x, y, key; false when none waits.
+// Writes the oldest waiting event as kind, x, y, key, modifiers; false when none waits.
 bool zorvat_web_take_event(int* event);
 // Sets the program aside until an event or a wake arrives, or `timeout` milliseconds pass
 // (none when negative).
@@ -50,8 +50,9 @@ class WebBackend final : public Backend {
 
   std::optional<InputEvent> WaitEvent(std::optional<uint64_t> deadline) override {
     for (;;) {
-      int e[4];
-      if (zorvat_web_take_event(e)) return InputEvent{static_cast<Kind>(e[0]), e[1], e[2], e[3]};
+      int e[5];
+      if (zorvat_web_take_event(e))
+        return InputEvent{static_cast<Kind>(e[0]), e[1], e[2], e[3], e[4]};
       uint64_t now = Milliseconds();
       if (deadline && *deadline <= now) return std::nullopt;
       zorvat_web_wait(deadline ? static_cast<double>(*deadline - now) : -1.0);

@@ -11,8 +11,12 @@ mergeInto(LibraryManager.library, {
     // InputEvent::Kind, in the order of device/backend.h.
     STYLUS_DOWN: 0, STYLUS_MOVE: 1, STYLUS_UP: 2, FOCUS_GAINED: 3, FOCUS_LOST: 4, CLOSE: 5,
     WAKE: 6, KEY: 7,
-    // The keys of the device's dialogs, as virtual-key codes.
-    KEYS: {Enter: 0x0D, Escape: 0x1B, Tab: 0x09},
+    // The keys of the device's dialogs and controls, as virtual-key codes, and the modifiers
+    // held with them (InputEvent::kShift, kControl).
+    KEYS: {Enter: 0x0D, Escape: 0x1B, Tab: 0x09, ' ': 0x20, PageUp: 0x21, PageDown: 0x22,
+           End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27,
+           ArrowDown: 0x28},
+    SHIFT: 1, CONTROL: 2,
 
     width: 0,
     height: 0,
@@ -91,11 +95,14 @@ mergeInto(LibraryManager.library, {
       WebDevice.last = null;
     },
 
+    // The browser keeps Ctrl with most of these keys for itself; Ctrl+Tab, where it comes, turns
+    // a sheet's page as on the desktop.
     onKeyDown: function(e) {
       var key = WebDevice.KEYS[e.key];
-      if (key === undefined || e.ctrlKey || e.altKey || e.metaKey) return;
+      if (key === undefined || e.altKey || e.metaKey || (e.ctrlKey && key !== 0x09)) return;
       e.preventDefault();
-      WebDevice.push({kind: WebDevice.KEY, x: 0, y: 0, key: key});
+      var modifiers = (e.shiftKey ? WebDevice.SHIFT : 0) | (e.ctrlKey ? WebDevice.CONTROL : 0);
+      WebDevice.push({kind: WebDevice.KEY, x: 0, y: 0, key: key, modifiers: modifiers});
     },
 
     // The device has the focus while the page is shown and its window has the focus.
@@ -162,6 +169,7 @@ mergeInto(LibraryManager.library, {
     HEAP32[(out >> 2) + 1] = e.x;
     HEAP32[(out >> 2) + 2] = e.y;
     HEAP32[(out >> 2) + 3] = e.key;
+    HEAP32[(out >> 2) + 4] = e.modifiers || 0;
     return 1;
   },
 

@@ -2,7 +2,8 @@
 // (BS_CHECKBOX, BS_AUTOCHECKBOX) or a radio button (BS_RADIOBUTTON, BS_AUTORADIOBUTTON) is
 // pressed while the stylus is down on it and normal when the stylus slides off; a release over
 // it clicks it: an automatic check box toggles, an automatic radio button is checked and the
-// others of its group cleared, and the parent receives WM_COMMAND with BN_CLICKED. An
+// others of its group cleared, and the parent receives WM_COMMAND with BN_CLICKED. Space clicks
+// the focused push button, check box or radio button the same way. An
 // owner-drawn button (BS_OWNERDRAW) asks its parent to draw it with WM_DRAWITEM. A group box
 // (BS_GROUPBOX) is a frame with a caption and takes no input.
 #include "user/controls/button.h"
@@ -220,6 +221,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (clicked) Click(*w, s);
       return 0;
     }
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && Focusable(Kind(*w)) && w->Usable() && !s.tracking) Click(*w, s);
+      return 0;
     case BM_GETCHECK:
       return s.checked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:

@@ -4,11 +4,15 @@
 // tap on an item (or a drag from the field onto one and a release) chooses it and closes the
 // list, a tap anywhere else closes it and does nothing more, Enter chooses the highlighted
 // item and Escape closes the list. Timers and painting go on meanwhile. A choice that changes
-// the selection tells the parent CBN_SELCHANGE, after CBN_CLOSEUP.
+// the selection tells the parent CBN_SELCHANGE, after CBN_CLOSEUP. The keys move the selection
+// of the focused field, and the highlight of the open list: the arrows (up and left back) an
+// item, Page Up and Page Down a list's height, Home and End to the ends; a change of the field's
+// selection tells CBN_SELCHANGE at once.
 #include "user/controls/combobox.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +53,29 @@ int ItemHeight(const text::Font& font) { return font.Height() + 3; }
 ComboState* ComboOf(HWND hwnd) {
   Window* w = User().windows.Find(hwnd);
   return w != nullptr ? dynamic_cast<ComboState*>(w->control.get()) : nullptr;
+}
+
+// The item a key moves to from `from` (-1 for none) in `count` items, `page` to a page;
+// nothing for a key that is not one of the list's.
+std::optional<int> KeyTarget(WPARAM key, int from, int count, int page) {
+  int last = count - 1;
+  switch (key) {
+    case VK_UP:
+    case VK_LEFT:
+      return std::max(0, from - 1);
+    case VK_DOWN:
+    case VK_RIGHT:
+      return std::min(last, from + 1);
+    case VK_PRIOR:
+      return std::max(0, from - page);
+    case VK_NEXT:
+      return std::min(last, from < 0 ? page - 1 : from + page);
+    case VK_HOME:
+      return 0;
+    case VK_END:
+      return last;
+  }
+  return std::nullopt;
 }
 
 // ---- The field ----
@@ -249,6 +276,12 @@ int TrackList(HWND combo, HWND list, bool& quit, int& quitCode) {
     if (msg.message == WM_KEYDOWN) {
       if (msg.wParam == VK_ESCAPE) return -1;
       if (msg.wParam == VK_RETURN) return ls->hot;
+      int count = static_cast<int>(cs->items.size());
+      if (auto to = KeyTarget(msg.wParam, ls->hot, count, ls->rows); to && count > 0) {
+        ShowItem(*ls, *cs, *to);
+        InvalidateRect(list, nullptr, FALSE);
+        SetHot(list, *to);
+      }
       continue;
     }
     bool stylus = msg.message == WM_LBUTTONDOWN || msg.message == WM_MOUSEMOVE ||
@@ -306,6 +339,19 @@ void DropDown(Window& combo, ComboState& s) {
   NotifyParent(*again, CBN_SELCHANGE);
 }
 
+// A key on the closed field; false for a key that is not one of the list's.
+bool Key(Window& w, ComboState& s, WPARAM key) {
+  int rows = 1;
+  ListPlace(w, s, rows);
+  int count = static_cast<int>(s.items.size());
+  std::optional<int> to = KeyTarget(key, s.selection, count, rows);
+  if (!to) return false;
+  if (count == 0 || *to == s.selection || !w.Usable()) return true;
+  SetSelection(w, s, *to);
+  NotifyParent(w, CBN_SELCHANGE);
+  return true;
+}
+
 }  // namespace
 
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -340,6 +386,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (User().windows.Find(hwnd) == nullptr || s.list != nullptr) return 0;
       DropDown(*w, s);
       return 0;
+    case WM_KEYDOWN:
+      if (s.list == nullptr && Key(*w, s, wParam)) return 0;
+      break;
     case WM_ENABLE:
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -2,7 +2,11 @@
 // Dragging the thumb reports every new position to the parent as WM_HSCROLL with TB_THUMBTRACK,
 // and the release with TB_THUMBPOSITION and TB_ENDTRACK; holding the stylus beside the thumb
 // pages towards it (TB_PAGEUP to the left, TB_PAGEDOWN to the right), again and again while
-// held, and the release ends with TB_ENDTRACK. lParam of WM_HSCROLL is the trackbar.
+// held, and the release ends with TB_ENDTRACK. The keys move the focused trackbar: an arrow a
+// line (left and up towards the minimum, TB_LINEUP; right and down TB_LINEDOWN), Page Up and
+// Page Down a page (TB_PAGEUP, TB_PAGEDOWN), Home and End to the ends (TB_TOP, TB_BOTTOM), each
+// followed by TB_ENDTRACK, as the key's release would end it. lParam of WM_HSCROLL is the
+// trackbar.
 #include "user/controls/trackbar.h"
 
 #include <commctrl.h>
@@ -177,6 +181,48 @@ void Release(Window& w, TrackbarState& s) {
   if (Window* still = User().windows.Find(hwnd)) Report(*still, TB_ENDTRACK, s.pos);
 }
 
+// A key's move: false for a key that is not one of the trackbar's.
+bool Key(Window& w, TrackbarState& s, WPARAM key) {
+  WORD code;
+  int target;
+  switch (key) {
+    case VK_LEFT:
+    case VK_UP:
+      code = TB_LINEUP;
+      target = s.pos - 1;
+      break;
+    case VK_RIGHT:
+    case VK_DOWN:
+      code = TB_LINEDOWN;
+      target = s.pos + 1;
+      break;
+    case VK_PRIOR:
+      code = TB_PAGEUP;
+      target = s.pos - s.pageSize;
+      break;
+    case VK_NEXT:
+      code = TB_PAGEDOWN;
+      target = s.pos + s.pageSize;
+      break;
+    case VK_HOME:
+      code = TB_TOP;
+      target = s.min;
+      break;
+    case VK_END:
+      code = TB_BOTTOM;
+      target = s.max;
+      break;
+    default:
+      return false;
+  }
+  // While the stylus holds the thumb, it alone moves it.
+  if (s.drag != Drag::None || !w.Usable()) return true;
+  HWND hwnd = w.handle;
+  if (SetPosition(w, s, target, true)) Report(w, code, s.pos);
+  if (Window* still = User().windows.Find(hwnd)) Report(*still, TB_ENDTRACK, s.pos);
+  return true;
+}
+
 }  // namespace
 
 LRESULT TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -204,6 +250,9 @@ LRESULT TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       Release(*w, s);
       return 0;
+    case WM_KEYDOWN:
+      if (Key(*w, s, wParam)) return 0;
+      break;
     case WM_TIMER:
       if (wParam == kRepeatTimer && s.drag == Drag::Page) {
         SetTimer(hwnd, kRepeatTimer, kRepeatPeriod, nullptr);

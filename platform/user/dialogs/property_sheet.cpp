@@ -249,6 +249,20 @@ LRESULT PropertySheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+bool TurnSheetPage(HWND sheet, int step) {
+  SheetState* s = SheetOf(sheet);
+  if (s == nullptr) return false;
+  const int count = static_cast<int>(s->pages.size());
+  const int from = s->current;
+  for (int k = 1; k < count; ++k) {
+    int index = ((from + step * k) % count + count) % count;
+    SelectPage(sheet, index);
+    s = SheetOf(sheet);
+    if (s == nullptr || s->current != from) break;
+  }
+  return true;
+}
+
 HWND OpenPropertySheet() {
   auto tops = User().windows.TopLevel();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it)

@@ -15,6 +15,10 @@ inline constexpr wchar_t kSheetTabsClass[] = L"ce.SheetTabs";
 LRESULT PropertySheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SheetTabsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Shows the page `step` pages on from the one shown (back for a negative step), round the ends,
+// passing over the pages that cannot be made. False when `sheet` is not a property sheet.
+bool TurnSheetPage(HWND sheet, int step);
+
 // For those who drive the device: the open sheet (null for none), its page windows (null for a
 // page not made yet), the page shown, and where a page's tab lies on the screen.
 HWND OpenPropertySheet();

@@ -74,7 +74,7 @@ class DialogTest : public ::testing::Test {
   // ---- As a player ----
   void Tap(POINT p) { program_->Tap(p.x, p.y); }
   void Tap(int x, int y) { program_->Tap(x, y); }
-  void Key(int vk) { program_->Key(vk); }
+  void Key(int vk, int modifiers = 0) { program_->Key(vk, modifiers); }
   void TapOk();  // the navigation bar's "ok"
   // Runs `action` on the program's thread, as the program's own code, and lets the program go
   // on until it waits again.

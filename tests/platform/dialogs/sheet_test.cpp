@@ -372,6 +372,68 @@ TEST_F(OptionsSheet, TabMovesTheFocusOnThePageShownAndEnterIsOk) {
   EXPECT_EQ(values.mode, 0u);
 }
 
+TEST_F(OptionsSheet, CtrlTabTurnsThePagesRoundAndCtrlShiftTabBack) {
+  constexpr int kCtrl = ce::InputEvent::kControl, kShift = ce::InputEvent::kShift;
+  struct Case {
+    int declinedPage;
+    int modifiers;
+    std::vector<int> pages;  // shown after each key
+  };
+  for (const Case& c : {Case{-1, kCtrl, {1, 2, 0, 1}}, Case{-1, kCtrl | kShift, {2, 1, 0, 2}},
+                        Case{1, kCtrl, {2, 0, 2}}, Case{1, kCtrl | kShift, {2, 0, 2}}}) {
+    SCOPED_TRACE(testing::Message() << "declined " << c.declinedPage << ", keys " << c.modifiers);
+    declined = c.declinedPage;
+    notified.clear();
+    Open();
+    int shown = 0;
+    for (int page : c.pages) {
+      Key(VK_TAB, c.modifiers);
+      EXPECT_EQ(ce::user::SheetCurrentPage(sheet), page);
+      // The page left gives up being active, as for a tap on a tab.
+      EXPECT_EQ(Notes(notified.end() - 2, notified.end()),
+                (Notes{{shown, PSN_KILLACTIVE}, {page, PSN_SETACTIVE}}));
+      shown = page;
+    }
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(Program().Finished());
+  }
+}
+
+// The whole sheet with the keys alone: Ctrl+Tab to a page, Tab to a control, the keys that
+// change it, Enter to keep the changes.
+TEST_F(OptionsSheet, EverySettingCanBeChangedWithTheKeys) {
+  Open();
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), soundBox);
+  Key(VK_SPACE);  // sound off
+  Key(VK_TAB, ce::InputEvent::kControl);
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), slider);
+  Key(VK_RIGHT);
+  Key(VK_RIGHT);
+  EXPECT_EQ(workingSize, 17u);  // the page followed the trackbar at once
+  Key(VK_NEXT);
+  EXPECT_EQ(workingSize, 20u);
+  Key(VK_TAB, ce::InputEvent::kControl);
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), stopwatch);
+  Key(VK_SPACE);  // the page's own command: the list stays disabled in stopwatch mode
+  EXPECT_FALSE(Find(limits)->enabled);
+  Key(VK_DOWN);  // the next radio button of the group, selected as the focus comes to it
+  EXPECT_EQ(GetFocus(), countDown);
+  EXPECT_TRUE(Find(limits)->enabled);
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), limits);
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  ASSERT_TRUE(Program().Finished());
+  EXPECT_EQ(Program().ExitCode(), 1);
+  EXPECT_EQ(values.sound, 0u);
+  EXPECT_EQ(values.size, 20u);
+  EXPECT_EQ(values.mode, 1u);
+  EXPECT_EQ(values.limit, 3u);
+}
+
 TEST_F(OptionsSheet, OpeningAndClosingManyTimesLeavesNoGraphicsObjects) {
   constexpr int kTimes = 5;
   int before = -1, after = -1;
