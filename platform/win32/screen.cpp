@@ -109,6 +109,7 @@ void AddDoneButton(HWND dialog) {
 
 BOOL SHInitDialog(PSHINITDLGINFO info) {
   if (info == nullptr || !IsWindow(info->hDlg)) return FALSE;
+  ShowProgramIcon(info->hDlg, (HINSTANCE)GetWindowLongPtrW(info->hDlg, GWLP_HINSTANCE));
   if ((info->dwMask & SHIDIM_FLAGS) == 0) return TRUE;
   if (info->dwFlags & SHIDIF_SIZEDLGFULLSCREEN) CoverScreen(info->hDlg);
   if (info->dwFlags & SHIDIF_DONEBUTTON) AddDoneButton(info->hDlg);
@@ -120,8 +121,11 @@ namespace {
 PFNPROPSHEETCALLBACK programSheetCallback = nullptr;
 bool sheetCoversScreen = false;
 
+HINSTANCE sheetInstance = nullptr;
+
 int CALLBACK SheetCallback(HWND sheet, UINT message, LPARAM lParam) {
   if (message != PSCB_INITIALIZED) return 0;
+  ShowProgramIcon(sheet, sheetInstance);
   if (sheetCoversScreen) {
     // The sheet as large as it must be for its pages, its top left on the screen's.
     POINT origin = {0, 0};
@@ -140,6 +144,7 @@ INT_PTR HandheldPropertySheetW(LPCPROPSHEETHEADERW header) {
   desktop.dwSize = sizeof(desktop);
   programSheetCallback = (header->dwFlags & PSH_USECALLBACK) ? header->pfnCallback : nullptr;
   sheetCoversScreen = (header->dwFlags & PSH_MAXIMIZE) != 0;
+  sheetInstance = header->hInstance;
   if (programSheetCallback != nullptr) programSheetCallback(nullptr, PSCB_GETVERSION, 0);
   desktop.dwFlags = (header->dwFlags & ~(DWORD)PSH_MAXIMIZE) | PSH_USECALLBACK | PSH_NOAPPLYNOW |
                     PSH_NOCONTEXTHELP;
