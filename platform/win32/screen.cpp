@@ -1,5 +1,6 @@
 // The handheld's screen on a desktop: top-level windows, dialogs and sheets that fill it.
 #include <aygshell.h>
+#include <string.h>
 
 #include "handheld.h"
 
@@ -140,7 +141,10 @@ int CALLBACK SheetCallback(HWND sheet, UINT message, LPARAM lParam) {
 
 INT_PTR HandheldPropertySheetW(LPCPROPSHEETHEADERW header) {
   if (header == nullptr) return -1;
-  PROPSHEETHEADERW desktop = *header;
+  // The program's record as long as it says it is, the rest of the platform's zero.
+  PROPSHEETHEADERW desktop;
+  memset(&desktop, 0, sizeof(desktop));
+  memcpy(&desktop, header, header->dwSize < sizeof(desktop) ? header->dwSize : sizeof(desktop));
   desktop.dwSize = sizeof(desktop);
   programSheetCallback = (header->dwFlags & PSH_USECALLBACK) ? header->pfnCallback : nullptr;
   sheetCoversScreen = (header->dwFlags & PSH_MAXIMIZE) != 0;

@@ -5,8 +5,9 @@
 // close button. One prefix and one X server for the whole file, the tests in this order.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { findPath, isPerfect, readMaze, turns } from '../../web/lib/maze.mjs';
-import { CLIENT, WineSession, keep, waitFor } from '../lib/wine.mjs';
+import { CLIENT, PROGRAM, WineSession, waitFor } from '../lib/wine.mjs';
 import { PLACES, REGIONS, differences, keepDifference, reference, same } from '../lib/screens.mjs';
 
 const KEY = 'HKCU\\Software\\VORKAL\\Zorvat';  // the handheld's HKEY_LOCAL_MACHINE key, kept for the user
@@ -81,6 +82,23 @@ async function closeByButton() {
   await wine.click(frame.x + frame.width - 14, frame.y + 11);
   return program.exit;
 }
+
+// The platform's own DLLs, which zorvat.exe may import; everything else is linked into it.
+const SYSTEM_DLLS = ['advapi32.dll', 'comctl32.dll', 'gdi32.dll', 'kernel32.dll', 'msimg32.dll',
+  'msvcrt.dll', 'user32.dll', 'winmm.dll'];
+
+test('zorvat.exe imports the platform\'s DLLs alone and holds nothing of the device', () => {
+  const objdump = spawnSync('x86_64-w64-mingw32-objdump', ['-p', PROGRAM], { encoding: 'utf8' });
+  assert.equal(objdump.status, 0, objdump.stderr);
+  const dlls = [...objdump.stdout.matchAll(/DLL Name: (\S+)/g)].map((m) => m[1].toLowerCase());
+  assert.ok(dlls.includes('user32.dll') && dlls.includes('comctl32.dll'), dlls.join(' '));
+  assert.deepEqual(dlls.filter((d) => !SYSTEM_DLLS.includes(d)), []);
+  // The device's code lives in the namespace ce; the game's start-up is there.
+  const nm = spawnSync('x86_64-w64-mingw32-nm', ['-C', PROGRAM], { encoding: 'utf8', maxBuffer: 1 << 26 });
+  assert.equal(nm.status, 0, nm.stderr);
+  assert.match(nm.stdout, / InitInstance\b/);
+  assert.deepEqual(nm.stdout.split('\n').filter((l) => / ce::/.test(l)), []);
+});
 
 test('the first start installs the defaults and opens on the title, pixel for pixel the device\'s', async () => {
   assert.deepEqual(await wine.dwords(KEY), {}, 'a fresh prefix holds no settings');
