@@ -6,12 +6,13 @@
 
 namespace {
 
-// The largest icon of the program: its first group-icon resource, at the sizes the desktop asks.
+// Keeps the name of the first group-icon resource of a module: the program's icon.
 BOOL CALLBACK TakeFirstIcon(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
   *reinterpret_cast<LPCWSTR*>(found) = name;
   return FALSE;
 }
 
+// Gives a window the program's icon, at the sizes the desktop asks for.
 void ShowProgramIcon(HWND window, HINSTANCE instance) {
   LPCWSTR name = nullptr;
   EnumResourceNamesW(instance, RT_GROUP_ICON, TakeFirstIcon, reinterpret_cast<LONG_PTR>(&name));

@@ -113,15 +113,30 @@ test('the first start installs the defaults and opens on the title, pixel for pi
   assert.deepEqual(await wine.dwords(MACHINE_KEY), {}, 'nothing is written to the machine\'s part');
 });
 
-test('About opens over the screen and closes with OK', async () => {
-  await wine.tap(...PLACES.about);
-  const about = await expectOther('about');
-  await wine.keepWindows('about');
-  const main = await wine.clientOrigin();
-  assert.ok(about.x <= main.x && about.y <= main.y, 'the dialog covers the screen');
-  await wine.key('Return');
-  await expectNoOther('about closed');
-  await expectClient('about-closed', title);
+// The ways to close About, each standing for the handheld's "ok": its OK button (at the bottom
+// right of its client area), Enter, Escape and the close box.
+const ABOUT_CLOSERS = {
+  'the OK button': (about) => wine.click(about.x + about.width - 3 - 8 - 37, about.y + about.height - 3 - 8 - 11),
+  'Enter': () => wine.key('Return'),
+  'Escape': () => wine.key('Escape'),
+  'the close box': (about) => wine.click(about.x + about.width - 14, about.y + 11),
+};
+
+test('About opens over the screen and closes with OK, Enter, Escape or its close box', async (t) => {
+  for (const [how, close] of Object.entries(ABOUT_CLOSERS)) {
+    await t.test(how, async () => {
+      await wine.tap(...PLACES.about);
+      const about = await expectOther('about');
+      await wine.keepWindows('about');
+      const main = await wine.clientOrigin();
+      assert.ok(about.x <= main.x && about.y <= main.y &&
+        about.x + about.width >= main.x + CLIENT.width && about.y + about.height >= main.y + CLIENT.height,
+        'the dialog covers the screen');
+      await close(about);
+      await expectNoOther('about closed');
+      await expectClient('about-closed', title);
+    });
+  }
 });
 
 test('a tap starts a game; its maze, read from the screen, is solved by drags and taps to the win', async () => {
