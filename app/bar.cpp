@@ -84,7 +84,7 @@ int CreateMenuButtons(HWND bar) {
   for (i = 0; i < 4; i++) {
     const BarButton* b = &barButtons[i];
     *b->handle = CreateWindowExW(0, L"button", NULL, WS_CHILD | BS_OWNERDRAW, b->x, b->y, b->width,
-                                 b->height, bar, (HANDLE)(UINT_PTR)b->id, appInstance, NULL);
+                                 b->height, bar, (HMENU)(UINT_PTR)b->id, appInstance, NULL);
     if (*b->handle == NULL) {
       ShowMessage(NULL, b->failureMessage, MB_ICONHAND, MESSAGE_ERROR);
       return 0;

@@ -64,10 +64,11 @@ void GenerateMaze(void) {
   grid.cells[start.x * GRID_SIDE + start.y] |= CELL_START;
 
   x = rand() % grid.cols;
-  exit.x = x;
-  exit.y = 0;
-  grid.cells[exit.x * GRID_SIDE + exit.y] |= CELL_EXIT;
+  maze::exit.x = x;
+  maze::exit.y = 0;
+  grid.cells[maze::exit.x * GRID_SIDE + maze::exit.y] |= CELL_EXIT;
 
   grid.cells[start.x * GRID_SIDE + start.y] &= (WORD) ~(CELL_WALL_BOTTOM | CELL_EDGE_BOTTOM);
-  grid.cells[exit.x * GRID_SIDE + exit.y] &= (WORD) ~(CELL_WALL_TOP | CELL_EDGE_TOP);
+  grid.cells[maze::exit.x * GRID_SIDE + maze::exit.y] &=
+      (WORD) ~(CELL_WALL_TOP | CELL_EDGE_TOP);
 }

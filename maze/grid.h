@@ -40,7 +40,8 @@ typedef struct tagGridPos {
 } GridPos;
 
 // The grid and the positions live in the namespace maze because the C library already has a
-// global function named exit; the maze sources reach them with a using-directive.
+// global function named exit; the maze sources reach them with a using-directive, and name the
+// exit maze::exit, since the platform's windows.h declares the C library's exit too.
 namespace maze {
 extern MazeGrid grid;
 extern GridPos player;  // head of the trail

@@ -111,7 +111,7 @@ void PaintCell(LONG x, LONG y) {
   }
 
   // Exit: a green cross over the cell inset by 2 pixels.
-  if (x == exit.x && y == exit.y) {
+  if (x == maze::exit.x && y == maze::exit.y) {
     pen = CreatePen(PS_SOLID, 2, markerColor);
     oldPen = SelectObject(mazeBuffer, pen);
     DrawLine(l + 2, t + 2, r - 2, b - 2);

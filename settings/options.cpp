@@ -8,8 +8,6 @@
 #include "settings/settings.h"
 
 #define SHEET_PAGES 3
-#define SHEET_HEADER_SIZE 40
-#define SHEET_PAGE_SIZE 40
 #define SHEET_FLAGS (PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_MAXIMIZE)
 #define PAGE_FLAGS (PSP_USETITLE | PSP_USECALLBACK)
 #define SIZE_RANGE 0x0019000A  // 10 in the low word, 25 in the high word
@@ -36,7 +34,7 @@ void ShowOptionsSheet(HWND parent) {
 
   for (i = 0; i < SHEET_PAGES; i++) {
     memset(&pages[i], 0, sizeof(pages[i]));
-    pages[i].dwSize = SHEET_PAGE_SIZE;
+    pages[i].dwSize = sizeof(PROPSHEETPAGEW);  // 40 on the handheld
     pages[i].dwFlags = PAGE_FLAGS;
     pages[i].hInstance = appInstance;
     pages[i].pszTemplate = MAKEINTRESOURCEW(templates[i]);
@@ -48,7 +46,7 @@ void ShowOptionsSheet(HWND parent) {
   }
 
   memset(&header, 0, sizeof(header));
-  header.dwSize = SHEET_HEADER_SIZE;
+  header.dwSize = sizeof(PROPSHEETHEADERW);  // 40 on the handheld
   header.dwFlags = SHEET_FLAGS;
   header.hwndParent = parent;
   header.hInstance = appInstance;

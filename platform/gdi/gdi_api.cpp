@@ -123,8 +123,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
   return TRUE;
 }
 
-BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HANDLE src, int srcX,
-                      int srcY, int srcWidth, int srcHeight, COLORREF transparent) {
+BOOL TransparentImage(HDC dest, LONG x, LONG y, LONG width, LONG height, HANDLE src, LONG srcX,
+                      LONG srcY, LONG srcWidth, LONG srcHeight, COLORREF transparent) {
   DeviceContext* dc = Gdi().FindDC(dest);
   auto source = SourceOf(src, true);
   if (dc == nullptr || !source || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)

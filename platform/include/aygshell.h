@@ -1,7 +1,7 @@
 // The handheld shell: full-screen control and shell-aware dialogs.
 #pragma once
 
-#include "windows.h"
+#include <windows.h>
 
 // SHFullScreen states.
 #define SHFS_SHOWTASKBAR 0x0001

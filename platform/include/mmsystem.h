@@ -12,4 +12,4 @@
 
 // Plays a sound; with SND_RESOURCE `sound` names a "WAVE" resource of `module`. With SND_ASYNC
 // it returns at once. False when the sound cannot be played.
-BOOL PlaySoundW(LPCWSTR sound, HINSTANCE module, DWORD flags);
+BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);

@@ -16,8 +16,8 @@ typedef HANDLE HGLOBAL;
 
 // A resource of a module by name and type (each an integer id made with MAKEINTRESOURCEW, or a
 // string compared without regard to case); a null module stands for the program's own.
-HRSRC FindResourceW(HINSTANCE module, LPCWSTR name, LPCWSTR type);
+HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
 // The resource's data, valid while the module lives; LockResource returns the same pointer.
-HGLOBAL LoadResource(HINSTANCE module, HRSRC resource);
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
-DWORD SizeofResource(HINSTANCE module, HRSRC resource);
+DWORD SizeofResource(HMODULE module, HRSRC resource);

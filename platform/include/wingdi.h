@@ -55,8 +55,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
 
 // Copies a rectangle from a source, which is either a device context or a bitmap handle,
 // leaving out every source pixel of the key colour.
-BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HANDLE src, int srcX,
-                      int srcY, int srcWidth, int srcHeight, COLORREF transparent);
+BOOL TransparentImage(HDC dest, LONG x, LONG y, LONG width, LONG height, HANDLE src, LONG srcX,
+                      LONG srcY, LONG srcWidth, LONG srcHeight, COLORREF transparent);
 
 // ---- Fonts and text ----
 

@@ -18,8 +18,8 @@ HCURSOR SetCursor(HCURSOR cursor);
 
 // ---- Windows, classes and messages ----
 
-typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 typedef WORD ATOM;
 
 typedef struct tagWNDCLASSW {
@@ -38,7 +38,7 @@ typedef struct tagWNDCLASSW {
 typedef struct tagCREATESTRUCTW {
   LPVOID lpCreateParams;
   HINSTANCE hInstance;
-  HANDLE hMenu;
+  HMENU hMenu;
   HWND hwndParent;
   int cy;
   int cx;
@@ -179,7 +179,7 @@ typedef struct tagDRAWITEMSTRUCT {
 
 ATOM RegisterClassW(const WNDCLASSW* wndClass);
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HANDLE menu, HINSTANCE instance,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
@@ -274,7 +274,7 @@ HWND GetFocus(void);
 
 // ---- Dialogs ----
 
-typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // The header of a dialog template in the platform's binary form; its menu, class, title,
 // font and controls follow it.

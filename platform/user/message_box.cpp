@@ -94,7 +94,7 @@ HWND MakeButton(HWND box, int id, const wchar_t* label, int x, int y, bool isDef
   return CreateWindowExW(0, L"button", label,
                          WS_CHILD | WS_VISIBLE | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x,
                          y, kButtonWidth, kButtonHeight, box,
-                         reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ ATOM RegisterClassW(const WNDCLASSW* wndClass) {
 }
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HANDLE menu, HINSTANCE instance,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
   if (className == nullptr || IS_INTRESOURCE(className)) return nullptr;
   const ce::user::WindowClass* cls = Windows().FindClass(className);

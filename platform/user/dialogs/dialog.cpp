@@ -90,7 +90,7 @@ bool MakeControls(Window& dialog, const resource::DialogTemplate& t, const Dialo
     HWND control = CreateWindowExW(
         item.exStyle, className.c_str(), text.c_str(), item.style | WS_CHILD, x, y,
         units.X(item.cx), units.Y(item.cy), dialog.handle,
-        reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(item.id)), dialog.instance,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), dialog.instance,
         const_cast<void*>(data));
     Window* w = User().windows.Find(control);
     if (w == nullptr) return false;

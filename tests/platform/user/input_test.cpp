@@ -55,7 +55,7 @@ class OwnerDrawButton : public UserTest {
   void SetUp() override {
     top = MakeTop();
     button = CreateWindowExW(0, L"button", nullptr, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10,
-                             60, 20, top, reinterpret_cast<HANDLE>(UINT_PTR{104}), nullptr,
+                             60, 20, top, reinterpret_cast<HMENU>(UINT_PTR{104}), nullptr,
                              nullptr);
     ASSERT_NE(button, nullptr);
     handler = [this](HWND h, UINT m, WPARAM, LPARAM l, LRESULT&) {

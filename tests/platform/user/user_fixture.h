@@ -50,7 +50,7 @@ class UserTest : public ::testing::Test {
   }
   HWND MakeChild(HWND parent, int x, int y, int w, int h, int id = 0) {
     return CreateWindowExW(0, L"RECORDER", nullptr, WS_CHILD | WS_VISIBLE, x, y, w, h, parent,
-                           reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
   }
 
   std::vector<UINT> MessagesTo(HWND hwnd, UINT only = 0) const {

@@ -1,0 +1,163 @@
+// The handheld's screen on a desktop: top-level windows, dialogs and sheets that fill it.
+#include <aygshell.h>
+#include <string.h>
+
+#include "handheld.h"
+
+namespace {
+
+// Keeps the name of the first group-icon resource of a module: the program's icon.
+BOOL CALLBACK TakeFirstIcon(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+  *reinterpret_cast<LPCWSTR*>(found) = name;
+  return FALSE;
+}
+
+// Gives a window the program's icon, at the sizes the desktop asks for.
+void ShowProgramIcon(HWND window, HINSTANCE instance) {
+  LPCWSTR name = nullptr;
+  EnumResourceNamesW(instance, RT_GROUP_ICON, TakeFirstIcon, reinterpret_cast<LONG_PTR>(&name));
+  if (name == nullptr) return;
+  const struct {
+    WPARAM which;
+    int width, height;
+  } icons[] = {{ICON_SMALL, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)},
+               {ICON_BIG, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}};
+  for (const auto& icon : icons) {
+    HANDLE image = LoadImageW(instance, name, IMAGE_ICON, icon.width, icon.height, LR_SHARED);
+    if (image != nullptr) SendMessageW(window, WM_SETICON, icon.which, (LPARAM)image);
+  }
+}
+
+// Places a dialog or sheet so that its client area covers the screen: the client area of its
+// owner, or the middle of the desktop's work area for one without an owner.
+void CoverScreen(HWND window) {
+  POINT origin = {0, 0};
+  HWND owner = GetWindow(window, GW_OWNER);
+  if (owner != nullptr) {
+    ClientToScreen(owner, &origin);
+  } else {
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    origin.x = (work.left + work.right - HANDHELD_SCREEN_WIDTH) / 2;
+    origin.y = (work.top + work.bottom - HANDHELD_SCREEN_HEIGHT) / 2;
+  }
+  RECT frame = {origin.x, origin.y, origin.x + HANDHELD_SCREEN_WIDTH,
+                origin.y + HANDHELD_SCREEN_HEIGHT};
+  AdjustWindowRectEx(&frame, (DWORD)GetWindowLongW(window, GWL_STYLE), FALSE,
+                     (DWORD)GetWindowLongW(window, GWL_EXSTYLE));
+  SetWindowPos(window, nullptr, frame.left, frame.top, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+HWND HandheldCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
+                             int x, int y, int width, int height, HWND parent, HMENU menu,
+                             HINSTANCE instance, LPVOID param) {
+  bool screen = parent == nullptr && (style & (WS_CHILD | WS_POPUP)) == 0 && width == CW_USEDEFAULT;
+  if (screen) {
+    style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT frame = {0, 0, HANDHELD_SCREEN_WIDTH, HANDHELD_SCREEN_HEIGHT};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    width = frame.right - frame.left;
+    height = frame.bottom - frame.top;
+  }
+  HWND window = CreateWindowExW(exStyle, className, windowName, style, x, y, width, height, parent,
+                                menu, instance, param);
+  if (window != nullptr && screen) ShowProgramIcon(window, instance);
+  return window;
+}
+
+BOOL SHFullScreen(HWND hwnd, DWORD state) {
+  (void)state;
+  return IsWindow(hwnd);
+}
+
+namespace {
+
+constexpr wchar_t kDialogProcProperty[] = L"HandheldDialogProc";
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonMargin = 8;
+
+// A dialog with the handheld's "ok": Escape and the close box, which ask for IDCANCEL, give the
+// dialog IDOK, as the one way the handheld offers to close it.
+LRESULT CALLBACK DoneDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC previous = (WNDPROC)GetPropW(dialog, kDialogProcProperty);
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL)
+    wParam = MAKEWPARAM(IDOK, HIWORD(wParam));
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(dialog, GWLP_WNDPROC, (LONG_PTR)previous);
+    RemovePropW(dialog, kDialogProcProperty);
+  }
+  return CallWindowProcW(previous, dialog, message, wParam, lParam);
+}
+
+void AddDoneButton(HWND dialog) {
+  RECT client;
+  GetClientRect(dialog, &client);
+  HWND button = CreateWindowExW(
+      0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+      client.right - kButtonWidth - kButtonMargin, client.bottom - kButtonHeight - kButtonMargin,
+      kButtonWidth, kButtonHeight, dialog, (HMENU)(UINT_PTR)IDOK,
+      (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE), nullptr);
+  SendMessageW(button, WM_SETFONT, (WPARAM)SendMessageW(dialog, WM_GETFONT, 0, 0), FALSE);
+  SendMessageW(dialog, DM_SETDEFID, IDOK, 0);
+  SetPropW(dialog, kDialogProcProperty, (HANDLE)GetWindowLongPtrW(dialog, GWLP_WNDPROC));
+  SetWindowLongPtrW(dialog, GWLP_WNDPROC, (LONG_PTR)DoneDialogProc);
+}
+
+}  // namespace
+
+BOOL SHInitDialog(PSHINITDLGINFO info) {
+  if (info == nullptr || !IsWindow(info->hDlg)) return FALSE;
+  ShowProgramIcon(info->hDlg, (HINSTANCE)GetWindowLongPtrW(info->hDlg, GWLP_HINSTANCE));
+  if ((info->dwMask & SHIDIM_FLAGS) == 0) return TRUE;
+  if (info->dwFlags & SHIDIF_SIZEDLGFULLSCREEN) CoverScreen(info->hDlg);
+  if (info->dwFlags & SHIDIF_DONEBUTTON) AddDoneButton(info->hDlg);
+  return TRUE;
+}
+
+namespace {
+
+PFNPROPSHEETCALLBACK programSheetCallback = nullptr;
+bool sheetCoversScreen = false;
+
+HINSTANCE sheetInstance = nullptr;
+
+int CALLBACK SheetCallback(HWND sheet, UINT message, LPARAM lParam) {
+  if (message != PSCB_INITIALIZED) return 0;
+  ShowProgramIcon(sheet, sheetInstance);
+  if (sheetCoversScreen) {
+    // The sheet as large as it must be for its pages, its top left on the screen's.
+    POINT origin = {0, 0};
+    ClientToScreen(GetWindow(sheet, GW_OWNER), &origin);
+    SetWindowPos(sheet, nullptr, origin.x, origin.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return programSheetCallback != nullptr ? programSheetCallback(sheet, message, lParam) : 0;
+}
+
+}  // namespace
+
+INT_PTR HandheldPropertySheetW(LPCPROPSHEETHEADERW header) {
+  if (header == nullptr) return -1;
+  // The program's record as long as it says it is, the rest of the platform's zero.
+  PROPSHEETHEADERW desktop;
+  memset(&desktop, 0, sizeof(desktop));
+  memcpy(&desktop, header, header->dwSize < sizeof(desktop) ? header->dwSize : sizeof(desktop));
+  desktop.dwSize = sizeof(desktop);
+  programSheetCallback = (header->dwFlags & PSH_USECALLBACK) ? header->pfnCallback : nullptr;
+  sheetCoversScreen = (header->dwFlags & PSH_MAXIMIZE) != 0;
+  sheetInstance = header->hInstance;
+  if (programSheetCallback != nullptr) programSheetCallback(nullptr, PSCB_GETVERSION, 0);
+  desktop.dwFlags = (header->dwFlags & ~(DWORD)PSH_MAXIMIZE) | PSH_USECALLBACK | PSH_NOAPPLYNOW |
+                    PSH_NOCONTEXTHELP;
+  desktop.pfnCallback = SheetCallback;
+
+  INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_TAB_CLASSES};
+  InitCommonControlsEx(&controls);
+  INT_PTR result = PropertySheetW(&desktop);
+  programSheetCallback = nullptr;
+  return result;
+}
