@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -45,12 +47,18 @@ class Registry {
   // in one write.
   LONG Reinstall(std::string_view text);
 
+  // Why the last change of the hive could not read or write its file, in words ("it is a
+  // directory"); empty when the last change did not fail that way.
+  const std::string& LastFailure() const { return lastFailure_; }
+
  private:
+  LONG Change(const std::function<LONG(HiveDocument&)>& edit);
   const KeyPath* Find(HKEY key) const;
   HKEY Add(KeyPath path);
 
   const KeyPath root_{};
   std::unordered_map<uintptr_t, KeyPath> open_;
+  std::string lastFailure_;
 };
 
 }  // namespace ce::registry

@@ -111,8 +111,9 @@ int ResetSettings(ce::DeviceSettings& settings) {
   ce::registry::Registry& registry = device.Registry();
   LONG result = registry.Reinstall(ce::registry::InstallScript());
   if (result != ERROR_SUCCESS) {
-    std::fprintf(stderr, "zorvat: cannot write %s (error %ld)\n",
-                 registry.Hive().Path().c_str(), static_cast<long>(result));
+    std::fprintf(stderr, "zorvat: cannot write %s: %s\n", registry.Hive().Path().c_str(),
+                 registry.LastFailure().empty() ? ("error " + std::to_string(result)).c_str()
+                                                : registry.LastFailure().c_str());
     return 1;
   }
   std::printf("zorvat: settings put back to their installed values in %s\n",
