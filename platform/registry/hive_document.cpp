@@ -47,6 +47,22 @@ class LineReader {
     pos_ = end;
     return line;
   }
+  // Takes in one go the lines that cannot hold a key or a value, whose first character after
+  // spaces is no bracket (nor, in a section, a quote or an @), and returns the text they make up.
+  std::string_view SkipPlain(bool inSection) {
+    const size_t start = pos_;
+    while (pos_ < text_.size()) {
+      size_t p = pos_;
+      while (p < text_.size() && (text_[p] == ' ' || text_[p] == '\t' || text_[p] == '\r')) ++p;
+      if (p < text_.size() &&
+          (text_[p] == '[' || (inSection && (text_[p] == '"' || text_[p] == '@')))) {
+        break;
+      }
+      const size_t newline = p < text_.size() && text_[p] == '\n' ? p : text_.find('\n', p);
+      pos_ = newline == std::string_view::npos ? text_.size() : newline + 1;
+    }
+    return text_.substr(start, pos_ - start);
+  }
 
  private:
   std::string_view text_;
@@ -306,7 +322,24 @@ HiveDocument HiveDocument::Parse(std::string_view text) {
 
   constexpr uint32_t kNoSection = UINT32_MAX;
   uint32_t section = kNoSection;  // the key the lines belong to, if it is one of ours
-  while (!reader.AtEnd()) {
+  // Lines that hold nothing, read but not added yet: the piece of the text they make up, added
+  // at once before the next line that holds something.
+  std::string_view plain;
+  const auto addPlain = [&] {
+    if (plain.empty()) return;
+    if (doc.lines_.back().kind == Kind::Plain) {
+      doc.lines_.back().text += plain;
+    } else {
+      doc.lines_.push_back(TextLine(std::string(plain)));
+    }
+    plain = {};
+  };
+  const auto addToPlain = [&](std::string_view lines) {
+    plain = plain.empty() ? lines : std::string_view(plain.data(), plain.size() + lines.size());
+  };
+  for (;;) {
+    addToPlain(reader.SkipPlain(section != kNoSection));
+    if (reader.AtEnd()) break;
     const std::string_view physical = reader.Next();
     const std::string_view content = Trim(physical);
     if (content.starts_with('[')) {
@@ -316,6 +349,7 @@ HiveDocument HiveDocument::Parse(std::string_view text) {
       if (content.size() >= 2 && content.ends_with(']')) {
         key = ParseSection(content.substr(1, content.size() - 2));
       }
+      addPlain();
       if (key) {
         doc.lines_.push_back(doc.SectionLine(std::string(physical), std::move(*key)));
         section = doc.lines_.back().entry;
@@ -335,22 +369,21 @@ HiveDocument HiveDocument::Parse(std::string_view text) {
       std::optional<Value> value;
       if (syntax) value = ParseData(syntax->data);
       if (value) {
+        addPlain();
         doc.values_.push_back(ValueEntry{section, std::move(syntax->name), std::move(*value)});
         doc.lines_.push_back(Line{std::move(written), Kind::Value,
                                   static_cast<uint32_t>(doc.values_.size() - 1)});
         continue;
       }
       if (written.size() != physical.size()) {
+        addPlain();
         doc.lines_.push_back(Line{std::move(written), Kind::Broken, 0});
         continue;
       }
     }
-    if (doc.lines_.back().kind == Kind::Plain) {
-      doc.lines_.back().text += physical;
-    } else {
-      doc.lines_.push_back(TextLine(std::string(physical)));
-    }
+    addToPlain(physical);
   }
+  addPlain();
   return doc;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -145,19 +146,21 @@ Contents ReadFile(const fs::path& path) {
   if (static_cast<size_t>(info.st_size) > kMaxHiveSize) {
     return {FileState::Unreadable, {}, "it holds " + TooLarge(info.st_size)};
   }
-  std::string text;
-  std::vector<char> buffer(64 * 1024);
+  // Read straight into the text, with room for one byte more than the file had, which tells a
+  // file that grew meanwhile.
+  std::string text(static_cast<size_t>(info.st_size) + 1, '\0');
+  size_t done = 0;
   for (;;) {
-    const ssize_t n =
-        RetryInterrupted([&] { return ::read(fd.Get(), buffer.data(), buffer.size()); });
+    if (done == text.size()) text.resize(std::min(2 * done, kMaxHiveSize + 1));
+    const ssize_t n = RetryInterrupted(
+        [&] { return ::read(fd.Get(), text.data() + done, text.size() - done); });
     if (n < 0) return {FileState::Unreadable, {}, "it cannot be read: " + Why()};
-    if (n == 0) return {FileState::Read, std::move(text), {}};
-    text.append(buffer.data(), static_cast<size_t>(n));
-    // It grew while it was read.
-    if (text.size() > kMaxHiveSize) {
-      return {FileState::Unreadable, {}, "it holds " + TooLarge(text.size())};
-    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+    if (done > kMaxHiveSize) return {FileState::Unreadable, {}, "it holds " + TooLarge(done)};
   }
+  text.resize(done);
+  return {FileState::Read, std::move(text), {}};
 }
 
 }  // namespace

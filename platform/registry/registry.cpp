@@ -36,6 +36,12 @@ void Merge(const std::vector<HiveDocument::Section>& sections, HiveDocument& doc
 
 }  // namespace
 
+void Reinstall(const HiveDocument& script, HiveDocument& doc) {
+  const std::vector<HiveDocument::Section> sections = script.Sections();
+  for (const HiveDocument::Section& section : sections) doc.DeleteKey(section.key);
+  Merge(sections, doc);
+}
+
 LONG Registry::Open(HKEY parent, std::wstring_view subKey, HKEY* result) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
@@ -146,9 +152,7 @@ LONG Registry::Reinstall(std::string_view text) {
   const HiveDocument script = HiveDocument::Parse(text);
   if (!script.HasHeader()) return ERROR_INVALID_PARAMETER;
   return Change([&](HiveDocument& doc) -> LONG {
-    const std::vector<HiveDocument::Section> sections = script.Sections();
-    for (const HiveDocument::Section& section : sections) doc.DeleteKey(section.key);
-    Merge(sections, doc);
+    registry::Reinstall(script, doc);
     return ERROR_SUCCESS;
   });
 }

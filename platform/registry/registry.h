@@ -19,6 +19,10 @@ namespace ce::registry {
 // in the registry.
 std::string_view InstallScript();
 
+// Puts a script's installed state back in a hive: deletes every key the script names, with its
+// sub-keys, then creates its keys and sets its values.
+void Reinstall(const HiveDocument& script, HiveDocument& doc);
+
 class Registry {
  public:
   // The platform calls, with their results. A handle is a key path: the key is looked up
