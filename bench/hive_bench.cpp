@@ -8,13 +8,10 @@
 // a hive may be.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <stdlib.h>
 #include <windows.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
@@ -24,6 +21,7 @@
 #include "registry/hive_document.h"
 #include "registry/hive_file.h"
 #include "registry/registry.h"
+#include "temp_hive.h"
 
 // Every allocation of the program is counted, so that a benchmark can tell the most heap its
 // operation held at once.
@@ -58,7 +56,6 @@ void operator delete[](void* p, size_t) noexcept { Uncounted(p); }
 
 namespace {
 
-namespace fs = std::filesystem;
 using ce::registry::HiveDocument;
 using ce::registry::HiveFile;
 using ce::registry::KeyPath;
@@ -78,31 +75,6 @@ Value Dword(uint32_t n) {
                 static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24)}};
 }
 
-// A fresh folder with the hive file in it, named by ZORVAT_HIVE, for the object's life.
-class HiveFolder {
- public:
-  HiveFolder() {
-    std::string name = (fs::temp_directory_path() / "zorvat-hive-bench-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) std::abort();
-    folder_ = name;
-    path_ = folder_ / "registry.reg";
-    ::setenv("ZORVAT_HIVE", path_.c_str(), 1);
-  }
-  ~HiveFolder() {
-    ::unsetenv("ZORVAT_HIVE");
-    fs::remove_all(folder_);
-  }
-  HiveFolder(const HiveFolder&) = delete;
-  HiveFolder& operator=(const HiveFolder&) = delete;
-
-  const fs::path& Path() const { return path_; }
-  void Write(const std::string& text) const { std::ofstream(path_, std::ios::binary) << text; }
-
- private:
-  fs::path folder_;
-  fs::path path_;
-};
-
 // Reports the most heap held during the measured part beyond what was held before it.
 class PeakHeap {
  public:
@@ -118,7 +90,7 @@ class PeakHeap {
 
 // Reading the hive, as every open and query of the registry does.
 void BM_HiveLoad(benchmark::State& state) {
-  HiveFolder folder;
+  registry_test::TempHive folder;
   const std::string text = EditedHive(state.range(0));
   folder.Write(text);
   const HiveFile hive(folder.Path());
@@ -131,7 +103,7 @@ void BM_HiveLoad(benchmark::State& state) {
 // One change that puts the four values back into the edited file: read, parse, edit, write
 // a new file, sync it and rename it into place.
 void BM_HiveSave(benchmark::State& state) {
-  HiveFolder folder;
+  registry_test::TempHive folder;
   const std::string text = EditedHive(state.range(0));
   HiveFile hive(folder.Path());
   const PeakHeap heap;
@@ -155,7 +127,7 @@ void BM_HiveSave(benchmark::State& state) {
 // key created (which finds it there), the value set, the key closed. Eight reads and four
 // writes of the file.
 void BM_HiveGameSave(benchmark::State& state) {
-  HiveFolder folder;
+  registry_test::TempHive folder;
   const std::string text = EditedHive(state.range(0));
   ce::Device device(std::make_unique<ce::HeadlessBackend>());
   for (auto _ : state) {
