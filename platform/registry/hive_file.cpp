@@ -81,8 +81,10 @@ class HiveLock {
         return;
       }
       if (std::chrono::steady_clock::now() >= deadline) {
-        failure_ = "another process has held its lock " + path.string() + " for " +
-                   std::to_string(patience.count()) + " seconds";
+        failure_ = patience.count() == 0
+                       ? "another process still holds its lock " + path.string()
+                       : "another process has held its lock " + path.string() + " for " +
+                             std::to_string(patience.count()) + " seconds";
         timedOut_ = true;
         return;
       }
@@ -278,8 +280,10 @@ HiveDocument HiveFile::Load() const {
   return HiveDocument::Parse(contents.state == FileState::Read ? contents.text : "");
 }
 
-LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit) {
+LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit,
+                      std::chrono::seconds patience) {
   failure_.clear();
+  lockTimedOut_ = false;
   if (path_.empty()) {
     failure_ = "there is no home folder to keep it in";
     return ERROR_ACCESS_DENIED;
@@ -288,10 +292,11 @@ LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit) {
     failure_ = "its folder " + FolderOf(path_).string() + " cannot be made: " + Why();
     return ERROR_ACCESS_DENIED;
   }
-  const HiveLock lock(AddSuffix(path_, ".lock"), kLockPatience);
+  const HiveLock lock(AddSuffix(path_, ".lock"), patience);
   if (!lock.Held()) {
     failure_ = lock.Failure();
-    if (lock.TimedOut()) {
+    lockTimedOut_ = lock.TimedOut();
+    if (lockTimedOut_) {
       std::fprintf(stderr, "zorvat: gave up saving %s: %s\n", path_.c_str(), failure_.c_str());
     }
     return ERROR_ACCESS_DENIED;

@@ -55,17 +55,21 @@ class HiveFile {
   // synced and renamed over the old one, mode 0600; missing folders are made with mode 0700.
   // A file that exists but cannot be read is never replaced (ERROR_ACCESS_DENIED); one that
   // is not a hive is kept beside the new hive, with ".bad" added to its name. The lock is not
-  // waited for longer than kLockPatience (ERROR_ACCESS_DENIED, said on standard error), and a
+  // waited for longer than `patience` (ERROR_ACCESS_DENIED, said on standard error), and a
   // lock that is a symbolic link is not followed.
-  LONG Update(const std::function<LONG(HiveDocument&)>& edit);
+  LONG Update(const std::function<LONG(HiveDocument&)>& edit,
+              std::chrono::seconds patience = kLockPatience);
 
   // Why the last Update could not read or write the file, in words ("it is a directory");
   // empty when it did not fail, or failed because `edit` did.
   const std::string& Failure() const { return failure_; }
+  // Whether the last Update gave up waiting for the lock.
+  bool LockTimedOut() const { return lockTimedOut_; }
 
  private:
   std::filesystem::path path_;
   std::string failure_;
+  bool lockTimedOut_ = false;
 };
 
 }  // namespace ce::registry

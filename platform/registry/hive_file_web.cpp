@@ -91,7 +91,9 @@ HiveDocument HiveFile::Load() const {
   return HiveDocument::Parse(item.state == ItemState::Read ? item.text : "");
 }
 
-LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit) {
+// There is no lock to wait for.
+LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit,
+                      std::chrono::seconds /*patience*/) {
   failure_.clear();
   if (path_.empty()) {
     failure_ = "it has no name";

@@ -159,7 +159,11 @@ LONG Registry::Reinstall(std::string_view text) {
 
 LONG Registry::Change(const std::function<LONG(HiveDocument&)>& edit) {
   HiveFile hive = Hive();
-  const LONG status = hive.Update(edit);
+  // Once a change has waited its time for the lock in vain, those that follow do not wait
+  // again until they find it free: a program that saves its values one by one waits once.
+  const LONG status =
+      hive.Update(edit, lockStuck_ ? std::chrono::seconds(0) : kLockPatience);
+  lockStuck_ = hive.LockTimedOut();
   lastFailure_ = hive.Failure();
   return status;
 }

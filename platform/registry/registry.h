@@ -63,6 +63,8 @@ class Registry {
   const KeyPath root_{};
   std::unordered_map<uintptr_t, KeyPath> open_;
   std::string lastFailure_;
+  // Whether the last change gave up waiting for the hive's lock.
+  bool lockStuck_ = false;
 };
 
 }  // namespace ce::registry

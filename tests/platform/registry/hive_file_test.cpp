@@ -261,6 +261,15 @@ TEST_F(RegistryTest, ASaveWaitsForALockHeldElsewhereAFewSecondsOnlyAndSaysSo) {
                                           hive.Path().string() + ".lock for 3 seconds");
   EXPECT_EQ(hive.Read(), before);
 
+  // The saves that follow, as of the game's other values, do not wait again.
+  ::testing::internal::CaptureStderr();
+  const auto again = std::chrono::steady_clock::now();
+  EXPECT_EQ(WriteDword(L"TimerMode", 1), ERROR_ACCESS_DENIED);
+  EXPECT_LT(std::chrono::steady_clock::now() - again, ce::registry::kLockPatience);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "zorvat: gave up saving " + hive.Path().string() +
+                ": another process still holds its lock " + hive.Path().string() + ".lock\n");
+
   holder.Release();
   EXPECT_EQ(WriteDword(L"Size", 11), ERROR_SUCCESS);
   EXPECT_EQ(Registry().LastFailure(), "");
