@@ -89,7 +89,7 @@ class HiveLock {
         return;
       }
       std::this_thread::sleep_for(pause);
-      pause = std::min(pause * 2, std::chrono::milliseconds(50));
+      pause = std::min(pause * 2, std::chrono::milliseconds(10));
     }
     held_ = true;
   }
