@@ -35,30 +35,69 @@ bool ContinuesHex(std::string_view logical) {
          (logical[logical.size() - 2] == ',' || logical[logical.size() - 2] == ':');
 }
 
-// Takes the lines after physical[i] that hex data ending in a backslash goes on over, into its
-// logical line and its text, and leaves i on the last line taken. True when the text ended
-// while the data still went on.
-bool JoinContinuedHex(const std::vector<std::string_view>& physical, size_t& i,
-                      std::string& logical, std::string& text) {
+// Reads a text one physical line at a time, each with its line break.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+  bool AtEnd() const { return pos_ == text_.size(); }
+  std::string_view Next() {
+    const size_t newline = text_.find('\n', pos_);
+    const size_t end = newline == std::string_view::npos ? text_.size() : newline + 1;
+    const std::string_view line = text_.substr(pos_, end - pos_);
+    pos_ = end;
+    return line;
+  }
+  // Takes in one go the lines that cannot hold a key or a value, whose first character after
+  // spaces is no bracket (nor, in a section, a quote or an @), and returns the text they make up.
+  std::string_view SkipPlain(bool inSection) {
+    const size_t start = pos_;
+    while (pos_ < text_.size()) {
+      size_t p = pos_;
+      while (p < text_.size() && (text_[p] == ' ' || text_[p] == '\t' || text_[p] == '\r')) ++p;
+      if (p < text_.size() &&
+          (text_[p] == '[' || (inSection && (text_[p] == '"' || text_[p] == '@')))) {
+        break;
+      }
+      const size_t newline = p < text_.size() && text_[p] == '\n' ? p : text_.find('\n', p);
+      pos_ = newline == std::string_view::npos ? text_.size() : newline + 1;
+    }
+    return text_.substr(start, pos_ - start);
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+// Takes the lines that hex data ending in a backslash goes on over from the reader, into its
+// logical line and its text. True when the text ended while the data still went on.
+bool JoinContinuedHex(LineReader& reader, std::string& logical, std::string& text) {
   while (ContinuesHex(logical)) {
     logical.pop_back();
-    if (i + 1 == physical.size()) return true;
-    text += physical[++i];
-    logical += Trim(physical[i]);
+    if (reader.AtEnd()) return true;
+    const std::string_view next = reader.Next();
+    text += next;
+    logical += Trim(next);
   }
   return false;
 }
 
-// The physical lines of a text, each with its line break.
-std::vector<std::string_view> PhysicalLines(std::string_view text) {
-  std::vector<std::string_view> physical;
-  for (size_t pos = 0; pos < text.size();) {
-    const size_t newline = text.find('\n', pos);
-    const size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
-    physical.push_back(text.substr(pos, end - pos));
-    pos = end;
+// The last physical line of a text, with its line break.
+std::string_view LastPhysicalLine(std::string_view text) {
+  if (text.size() < 2) return text;
+  const size_t newline = text.rfind('\n', text.size() - 2);
+  return newline == std::string_view::npos ? text : text.substr(newline + 1);
+}
+
+// Where the comment lines that end a text begin (its size when its last line is no comment).
+size_t CommentTail(std::string_view text) {
+  size_t cut = text.size();
+  while (cut > 0) {
+    const std::string_view last = LastPhysicalLine(text.substr(0, cut));
+    if (!Trim(last).starts_with(';')) break;
+    cut -= last.size();
   }
-  return physical;
+  return cut;
 }
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
@@ -267,11 +306,11 @@ bool ValidValueName(std::wstring_view name) {
 }
 
 HiveDocument HiveDocument::Parse(std::string_view text) {
-  const std::vector<std::string_view> physical = PhysicalLines(text);
-
   HiveDocument doc;
-  if (physical.empty()) return doc;
-  std::string_view first = physical.front();
+  LineReader reader(text);
+  if (reader.AtEnd()) return doc;
+  const std::string_view header = reader.Next();
+  std::string_view first = header;
   if (first.starts_with(kByteOrderMark)) first.remove_prefix(kByteOrderMark.size());
   doc.hasHeader_ = SameAscii(Trim(first), kHeader);
   if (!doc.hasHeader_) {
@@ -279,38 +318,72 @@ HiveDocument HiveDocument::Parse(std::string_view text) {
     return doc;
   }
   if (first.ends_with("\r\n")) doc.eol_ = "\r\n";
-  doc.lines_.push_back(TextLine(std::string(physical.front())));
+  doc.lines_.push_back(TextLine(std::string(header)));
 
-  std::optional<KeyPath> section;  // the key the lines belong to, if it is one of ours
-  for (size_t i = 1; i < physical.size(); ++i) {
-    Line line = TextLine(std::string(physical[i]));
-    const std::string_view content = Trim(physical[i]);
+  constexpr uint32_t kNoSection = UINT32_MAX;
+  uint32_t section = kNoSection;  // the key the lines belong to, if it is one of ours
+  // Lines that hold nothing, read but not added yet: the piece of the text they make up, added
+  // at once before the next line that holds something.
+  std::string_view plain;
+  const auto addPlain = [&] {
+    if (plain.empty()) return;
+    if (doc.lines_.back().kind == Kind::Plain) {
+      doc.lines_.back().text += plain;
+    } else {
+      doc.lines_.push_back(TextLine(std::string(plain)));
+    }
+    plain = {};
+  };
+  const auto addToPlain = [&](std::string_view lines) {
+    plain = plain.empty() ? lines : std::string_view(plain.data(), plain.size() + lines.size());
+  };
+  for (;;) {
+    addToPlain(reader.SkipPlain(section != kNoSection));
+    if (reader.AtEnd()) break;
+    const std::string_view physical = reader.Next();
+    const std::string_view content = Trim(physical);
     if (content.starts_with('[')) {
       // Any bracketed line ends the section before it, even one that is not a key of ours.
-      section.reset();
+      section = kNoSection;
+      std::optional<KeyPath> key;
       if (content.size() >= 2 && content.ends_with(']')) {
-        section = ParseSection(content.substr(1, content.size() - 2));
+        key = ParseSection(content.substr(1, content.size() - 2));
       }
-      line.kind = section ? Kind::Section : Kind::Foreign;
-      if (section) line.key = *section;
-    } else if (section && (content.starts_with('"') || content.starts_with('@'))) {
+      addPlain();
+      if (key) {
+        doc.lines_.push_back(doc.SectionLine(std::string(physical), std::move(*key)));
+        section = doc.lines_.back().entry;
+      } else {
+        doc.lines_.push_back(Line{std::string(physical), Kind::Foreign, 0});
+      }
+      continue;
+    }
+    if (section != kNoSection && (content.starts_with('"') || content.starts_with('@'))) {
       std::string logical(content);
+      std::string written(physical);
       auto syntax = SplitValue(logical);
       if (syntax && StartsAscii(syntax->data, "hex")) {
-        JoinContinuedHex(physical, i, logical, line.text);
+        JoinContinuedHex(reader, logical, written);
         syntax = SplitValue(logical);
       }
-      if (syntax) {
-        if (auto value = ParseData(syntax->data)) {
-          line.kind = Kind::Value;
-          line.key = *section;
-          line.name = std::move(syntax->name);
-          line.value = std::move(*value);
-        }
+      std::optional<Value> value;
+      if (syntax) value = ParseData(syntax->data);
+      if (value) {
+        addPlain();
+        doc.values_.push_back(ValueEntry{section, std::move(syntax->name), std::move(*value)});
+        doc.lines_.push_back(Line{std::move(written), Kind::Value,
+                                  static_cast<uint32_t>(doc.values_.size() - 1)});
+        continue;
+      }
+      if (written.size() != physical.size()) {
+        addPlain();
+        doc.lines_.push_back(Line{std::move(written), Kind::Broken, 0});
+        continue;
       }
     }
-    doc.lines_.push_back(std::move(line));
+    addToPlain(physical);
   }
+  addPlain();
   return doc;
 }
 
@@ -324,7 +397,7 @@ HiveDocument HiveDocument::Empty() {
 bool HiveDocument::KeyExists(const KeyPath& key) const {
   if (key.empty()) return true;
   for (const Line& line : lines_) {
-    if (line.kind == Kind::Section && IsPrefix(key, line.key)) return true;
+    if (line.kind == Kind::Section && IsPrefix(key, keys_[line.entry])) return true;
   }
   return false;
 }
@@ -332,9 +405,7 @@ bool HiveDocument::KeyExists(const KeyPath& key) const {
 const Value* HiveDocument::FindValue(const KeyPath& key, std::wstring_view name) const {
   const Value* found = nullptr;
   for (const Line& line : lines_) {
-    if (line.kind == Kind::Value && SamePath(line.key, key) && SameName(line.name, name)) {
-      found = &line.value;
-    }
+    if (Names(line, key, name)) found = &values_[line.entry].value;
   }
   return found;
 }
@@ -343,9 +414,10 @@ std::vector<HiveDocument::Section> HiveDocument::Sections() const {
   std::vector<Section> sections;
   for (const Line& line : lines_) {
     if (line.kind == Kind::Section) {
-      sections.push_back(Section{line.key, {}});
+      sections.push_back(Section{keys_[line.entry], {}});
     } else if (line.kind == Kind::Value && !sections.empty()) {
-      sections.back().values.emplace_back(line.name, line.value);
+      const ValueEntry& entry = values_[line.entry];
+      sections.back().values.emplace_back(entry.name, entry.value);
     }
   }
   return sections;
@@ -353,7 +425,7 @@ std::vector<HiveDocument::Section> HiveDocument::Sections() const {
 
 void HiveDocument::CreateKey(const KeyPath& key) {
   if (KeyExists(key)) return;
-  if (!lines_.empty() && !Trim(lines_.back().text).empty()) Append(TextLine(eol_));
+  if (!EndsBlank()) Append(TextLine(eol_));
   Append(SectionLine(key));
 }
 
@@ -361,46 +433,49 @@ void HiveDocument::SetValue(const KeyPath& key, std::wstring_view name, const Va
   // The last line that names the value takes the new one, keeping the name as written.
   for (size_t i = lines_.size(); i-- > 0;) {
     Line& line = lines_[i];
-    if (line.kind == Kind::Value && SamePath(line.key, key) && SameName(line.name, name)) {
-      if (line.value != value) line = ValueLine(line.key, line.name, value);
+    if (Names(line, key, name)) {
+      ValueEntry& entry = values_[line.entry];
+      if (entry.value != value) {
+        entry.value = value;
+        line.text = ValueText(entry.name, value);
+      }
       return;
     }
   }
   // A new value goes after the values of the key's last section.
   for (size_t i = lines_.size(); i-- > 0;) {
-    if (lines_[i].kind == Kind::Section && SamePath(lines_[i].key, key)) {
+    if (lines_[i].kind == Kind::Section && SamePath(keys_[lines_[i].entry], key)) {
       size_t at = i + 1;
-      for (size_t j = i + 1; j < SpanEnd(i); ++j) {
+      for (size_t j = i + 1, end = SpanEnd(i); j < end; ++j) {
         if (lines_[j].kind == Kind::Value) at = j + 1;
       }
-      Insert(at, ValueLine(key, name, value));
+      Insert(at, ValueLine(lines_[i].entry, name, value));
       return;
     }
   }
   // A key that has no section of its own (it is new, or only a parent) gets one.
-  if (!lines_.empty() && !Trim(lines_.back().text).empty()) Append(TextLine(eol_));
+  if (!EndsBlank()) Append(TextLine(eol_));
   Append(SectionLine(key));
-  Append(ValueLine(key, name, value));
+  Append(ValueLine(lines_.back().entry, name, value));
 }
 
 bool HiveDocument::DeleteKey(const KeyPath& key) {
   if (key.empty() || !KeyExists(key)) return false;
+  // One pass: the lines kept are moved into a new list, the key's sections left out.
+  std::vector<Line> kept;
+  kept.reserve(lines_.size());
   size_t first = lines_.size();
   for (size_t i = 0; i < lines_.size();) {
-    if (lines_[i].kind == Kind::Section && IsPrefix(key, lines_[i].key)) {
-      size_t end = SpanEnd(i);
-      // Comments just above the next bracketed line are about what follows them.
-      while (end < lines_.size() && end > i + 1 && lines_[end - 1].kind == Kind::Other &&
-             Trim(lines_[end - 1].text).starts_with(';')) {
-        --end;
-      }
-      lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(i),
-                   lines_.begin() + static_cast<ptrdiff_t>(end));
-      first = std::min(first, i);
+    if (lines_[i].kind == Kind::Section && IsPrefix(key, keys_[lines_[i].entry])) {
+      const size_t end = SpanEnd(i);
+      first = std::min(first, kept.size());
+      KeepCommentsAbove(i, end, kept);
+      i = end;
     } else {
-      ++i;
+      kept.push_back(std::move(lines_[i++]));
     }
   }
+  lines_ = std::move(kept);
   // The parent stays, though it may have existed only through this key.
   const KeyPath parent(key.begin(), key.end() - 1);
   if (!KeyExists(parent)) {
@@ -415,15 +490,22 @@ bool HiveDocument::DeleteKey(const KeyPath& key) {
 }
 
 std::string HiveDocument::Text() const {
+  size_t size = 0;
+  for (const Line& line : lines_) size += line.text.size();
   std::string text;
+  text.reserve(size);
   for (const Line& line : lines_) text += line.text;
   return text;
 }
 
 HiveDocument::Line HiveDocument::TextLine(std::string text) {
-  Line line;
-  line.text = std::move(text);
-  return line;
+  return Line{std::move(text), Kind::Plain, 0};
+}
+
+bool HiveDocument::Names(const Line& line, const KeyPath& key, std::wstring_view name) const {
+  if (line.kind != Kind::Value) return false;
+  const ValueEntry& entry = values_[line.entry];
+  return SameName(entry.name, name) && SamePath(keys_[entry.key], key);
 }
 
 size_t HiveDocument::SpanEnd(size_t section) const {
@@ -435,6 +517,32 @@ size_t HiveDocument::SpanEnd(size_t section) const {
   return end;
 }
 
+bool HiveDocument::EndsBlank() const {
+  if (lines_.empty()) return true;
+  const Line& last = lines_.back();
+  return Trim(last.kind == Kind::Plain ? LastPhysicalLine(last.text) : last.text).empty();
+}
+
+// Comments just above the next bracketed line are about what follows them: those at the end of
+// the section's span stay when the section goes.
+void HiveDocument::KeepCommentsAbove(size_t section, size_t end,
+                                     std::vector<Line>& kept) const {
+  if (end == lines_.size()) return;
+  size_t from = end;
+  size_t cut = 0;  // where the comments begin in lines_[from], the first line that holds some
+  while (from > section + 1 && lines_[from - 1].kind == Kind::Plain) {
+    const size_t tail = CommentTail(lines_[from - 1].text);
+    if (tail == lines_[from - 1].text.size()) break;
+    --from;
+    cut = tail;
+    if (tail > 0) break;
+  }
+  for (size_t i = from; i < end; ++i) {
+    const std::string& text = lines_[i].text;
+    kept.push_back(TextLine(i == from ? text.substr(cut) : text));
+  }
+}
+
 void HiveDocument::Append(Line line) { Insert(lines_.size(), std::move(line)); }
 
 void HiveDocument::Insert(size_t at, Line line) {
@@ -442,28 +550,37 @@ void HiveDocument::Insert(size_t at, Line line) {
   // hex data that the text ended in the middle of: an empty line ends that data, so that the new
   // line is not read as more of it.
   if (at > 0) {
-    std::string& before = lines_[at - 1].text;
-    if (!before.ends_with('\n')) before += eol_;
-    const std::vector<std::string_view> physical = PhysicalLines(before);
-    size_t i = 0;
-    std::string logical(Trim(physical.front()));
+    Line& before = lines_[at - 1];
+    if (!before.text.ends_with('\n')) before.text += eol_;
+    const std::string_view last =
+        before.kind == Kind::Plain ? LastPhysicalLine(before.text) : before.text;
+    LineReader reader(last);
+    std::string logical(Trim(reader.Next()));
     std::string ignored;
-    if (JoinContinuedHex(physical, i, logical, ignored)) before += eol_;
+    if (JoinContinuedHex(reader, logical, ignored)) before.text += eol_;
   }
   lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(at), std::move(line));
 }
 
-HiveDocument::Line HiveDocument::SectionLine(const KeyPath& key) const {
-  Line line = TextLine("[" + std::string(kRoot));
-  line.kind = Kind::Section;
-  line.key = key;
-  for (const std::wstring& name : key) line.text += "\\" + EncodeUtf8(name).value();
-  line.text += "]" + eol_;
-  return line;
+HiveDocument::Line HiveDocument::SectionLine(const KeyPath& key) {
+  std::string text = "[" + std::string(kRoot);
+  for (const std::wstring& name : key) text += "\\" + EncodeUtf8(name).value();
+  return SectionLine(text + "]" + eol_, key);
 }
 
-HiveDocument::Line HiveDocument::ValueLine(const KeyPath& key, std::wstring_view name,
-                                           const Value& value) const {
+HiveDocument::Line HiveDocument::SectionLine(std::string text, KeyPath key) {
+  keys_.push_back(std::move(key));
+  return Line{std::move(text), Kind::Section, static_cast<uint32_t>(keys_.size() - 1)};
+}
+
+HiveDocument::Line HiveDocument::ValueLine(uint32_t key, std::wstring_view name,
+                                           const Value& value) {
+  std::string text = ValueText(name, value);
+  values_.push_back(ValueEntry{key, std::wstring(name), value});
+  return Line{std::move(text), Kind::Value, static_cast<uint32_t>(values_.size() - 1)};
+}
+
+std::string HiveDocument::ValueText(std::wstring_view name, const Value& value) const {
   std::string text = name.empty() ? "@" : Quote(EncodeUtf8(name).value());
   text += '=';
   const auto plain = value.type == REG_SZ ? PlainString(value.data) : std::nullopt;
@@ -495,12 +612,7 @@ HiveDocument::Line HiveDocument::ValueLine(const KeyPath& key, std::wstring_view
       column += width;
     }
   }
-  Line line = TextLine(text + eol_);
-  line.kind = Kind::Value;
-  line.key = key;
-  line.name = name;
-  line.value = value;
-  return line;
+  return text + eol_;
 }
 
 }  // namespace ce::registry

@@ -56,27 +56,41 @@ class HiveDocument {
 
  private:
   enum class Kind {
-    Other,    // comment, blank, the header, anything not understood
+    Plain,    // whole lines that hold nothing, one after another: the header, blanks, comments,
+              // lines not understood
+    Broken,   // value data over several lines that cannot be read, kept as one piece
     Foreign,  // a bracketed line that is not a key of ours: another root, a deletion, malformed
     Section,  // a key of HKEY_LOCAL_MACHINE
     Value,    // a value under the section before it
   };
   struct Line {
     std::string text;  // as written, line endings included
-    Kind kind = Kind::Other;
-    KeyPath key;        // Section, Value
-    std::wstring name;  // Value
-    Value value;        // Value
+    Kind kind = Kind::Plain;
+    uint32_t entry = 0;  // Section: its key in keys_; Value: its name and data in values_
+  };
+  struct ValueEntry {
+    uint32_t key;  // the section's, in keys_
+    std::wstring name;
+    Value value;
   };
 
   static Line TextLine(std::string text);
+  bool Names(const Line& line, const KeyPath& key, std::wstring_view name) const;
   size_t SpanEnd(size_t section) const;
+  bool EndsBlank() const;
+  void KeepCommentsAbove(size_t section, size_t end, std::vector<Line>& kept) const;
   void Append(Line line);
   void Insert(size_t at, Line line);
-  Line SectionLine(const KeyPath& key) const;
-  Line ValueLine(const KeyPath& key, std::wstring_view name, const Value& value) const;
+  Line SectionLine(const KeyPath& key);
+  Line SectionLine(std::string text, KeyPath key);
+  Line ValueLine(uint32_t key, std::wstring_view name, const Value& value);
+  std::string ValueText(std::wstring_view name, const Value& value) const;
 
+  // Every edit and parse is one pass over the lines, so that any operation is linear in the
+  // text; lines that hold nothing share one Line, so that blank lines cost their bytes alone.
   std::vector<Line> lines_;
+  std::vector<KeyPath> keys_;
+  std::vector<ValueEntry> values_;
   std::string eol_ = "\n";
   bool hasHeader_ = false;
 };

@@ -6,9 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "registry/hive_update.h"
@@ -18,9 +22,6 @@ namespace ce::registry {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A larger file is not a hive of ours.
-constexpr size_t kMaxHiveSize = 16u << 20;
 
 template <typename Call>
 auto RetryInterrupted(Call call) {
@@ -54,20 +55,54 @@ class Descriptor {
   int fd_;
 };
 
-// An exclusive flock on a file beside the hive, held for the owner's life.
+// The words for the error in errno.
+std::string Why() { return std::strerror(errno); }
+
+// An exclusive flock on a file beside the hive, held for the owner's life. The lock file is
+// never a symbolic link: one in its place could make the device create a file anywhere.
 class HiveLock {
  public:
-  explicit HiveLock(const fs::path& path)
-      : fd_(RetryInterrupted(
-            [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); })) {
-    held_ = fd_.Valid() &&
-            RetryInterrupted([&] { return ::flock(fd_.Get(), LOCK_EX); }) == 0;
+  HiveLock(const fs::path& path, std::chrono::seconds patience)
+      : fd_(RetryInterrupted([&] {
+          return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        })) {
+    if (!fd_.Valid()) {
+      failure_ = errno == ELOOP ? "its lock " + path.string() + " is a symbolic link"
+                                : "its lock " + path.string() + " cannot be opened: " + Why();
+      return;
+    }
+    // Another process saves in a few milliseconds; one that holds the lock for seconds is not
+    // saving, and is not waited for.
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    auto pause = std::chrono::milliseconds(1);
+    while (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        failure_ = "its lock " + path.string() + " cannot be taken: " + Why();
+        return;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        failure_ = patience.count() == 0
+                       ? "another process still holds its lock " + path.string()
+                       : "another process has held its lock " + path.string() + " for " +
+                             std::to_string(patience.count()) + " seconds";
+        timedOut_ = true;
+        return;
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(10));
+    }
+    held_ = true;
   }
   bool Held() const { return held_; }
+  bool TimedOut() const { return timedOut_; }
+  // Why the lock is not held.
+  const std::string& Failure() const { return failure_; }
 
  private:
   Descriptor fd_;
   bool held_ = false;
+  bool timedOut_ = false;
+  std::string failure_;
 };
 
 fs::path FolderOf(const fs::path& file) {
@@ -85,28 +120,49 @@ enum class FileState { Missing, Read, Unreadable };
 struct Contents {
   FileState state;
   std::string text;
+  std::string failure;  // why it is Unreadable
 };
+
+// What a file that is not a regular one is, in words.
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a directory";
+  if (S_ISFIFO(mode)) return "it is a FIFO";
+  if (S_ISSOCK(mode)) return "it is a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+  return "it is not a regular file";
+}
 
 Contents ReadFile(const fs::path& path) {
   // Opened without blocking, so that a FIFO in the hive's place cannot stall the device.
   Descriptor fd(RetryInterrupted(
       [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
-  if (!fd.Valid()) return {errno == ENOENT ? FileState::Missing : FileState::Unreadable, {}};
+  if (!fd.Valid()) {
+    if (errno == ENOENT) return {FileState::Missing, {}, {}};
+    return {FileState::Unreadable, {}, "it cannot be read: " + Why()};
+  }
   struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<size_t>(info.st_size) > kMaxHiveSize) {
-    return {FileState::Unreadable, {}};
+  if (::fstat(fd.Get(), &info) != 0) {
+    return {FileState::Unreadable, {}, "it cannot be read: " + Why()};
   }
-  std::string text;
-  std::vector<char> buffer(64 * 1024);
+  if (!S_ISREG(info.st_mode)) return {FileState::Unreadable, {}, KindOf(info.st_mode)};
+  if (static_cast<size_t>(info.st_size) > kMaxHiveSize) {
+    return {FileState::Unreadable, {}, "it holds " + TooLarge(info.st_size)};
+  }
+  // Read straight into the text, with room for one byte more than the file had, which tells a
+  // file that grew meanwhile.
+  std::string text(static_cast<size_t>(info.st_size) + 1, '\0');
+  size_t done = 0;
   for (;;) {
-    const ssize_t n =
-        RetryInterrupted([&] { return ::read(fd.Get(), buffer.data(), buffer.size()); });
-    if (n < 0) return {FileState::Unreadable, {}};
-    if (n == 0) return {FileState::Read, std::move(text)};
-    text.append(buffer.data(), static_cast<size_t>(n));
-    if (text.size() > kMaxHiveSize) return {FileState::Unreadable, {}};
+    if (done == text.size()) text.resize(std::min(2 * done, kMaxHiveSize + 1));
+    const ssize_t n = RetryInterrupted(
+        [&] { return ::read(fd.Get(), text.data() + done, text.size() - done); });
+    if (n < 0) return {FileState::Unreadable, {}, "it cannot be read: " + Why()};
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+    if (done > kMaxHiveSize) return {FileState::Unreadable, {}, "it holds " + TooLarge(done)};
   }
+  text.resize(done);
+  return {FileState::Read, std::move(text), {}};
 }
 
 }  // namespace
@@ -114,7 +170,11 @@ Contents ReadFile(const fs::path& path) {
 // Makes the folder and any missing parent, each with mode 0700.
 bool MakeFolders(const fs::path& folder) {
   struct stat info {};
-  if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  if (::stat(folder.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
+  }
   if (errno != ENOENT) return false;
   if (folder.has_parent_path() && folder.parent_path() != folder &&
       !MakeFolders(folder.parent_path())) {
@@ -126,31 +186,40 @@ bool MakeFolders(const fs::path& folder) {
 
 // Replaces the file with the text, so that the file holds either its old text or the new,
 // complete and synced, whenever the process or the machine stops.
-bool WriteAtomically(const fs::path& path, const std::string& text) {
+bool WriteAtomically(const fs::path& path, const std::string& text, std::string* failure) {
+  const auto say = [&](std::string why) {
+    if (failure != nullptr) *failure = std::move(why);
+    return false;
+  };
   const fs::path folder = FolderOf(path);
   std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (!fd.Valid()) return false;
-  bool ok = ::fchmod(fd.Get(), 0600) == 0;
-  for (size_t done = 0; ok && done < text.size();) {
+  if (!fd.Valid()) return say("no new file can be made in " + folder.string() + ": " + Why());
+  const auto fail = [&](const char* what) {
+    say(what + (": " + Why()));
+    ::unlink(temp.c_str());
+    return false;
+  };
+  if (::fchmod(fd.Get(), 0600) != 0) return fail("the new file cannot be made private");
+  for (size_t done = 0; done < text.size();) {
     const ssize_t n = RetryInterrupted(
         [&] { return ::write(fd.Get(), text.data() + done, text.size() - done); });
     if (n <= 0) {
-      ok = false;
-    } else {
-      done += static_cast<size_t>(n);
+      if (n == 0) errno = ENOSPC;
+      return fail("the new text cannot be written");
     }
+    done += static_cast<size_t>(n);
   }
-  ok = ok && ::fsync(fd.Get()) == 0;
-  ok = fd.Close() && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
+  if (::fsync(fd.Get()) != 0 || !fd.Close()) return fail("the new text cannot be written");
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    return fail("the new file cannot take the old one's place");
   }
   // The rename itself is durable once the folder is synced.
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return dir.Valid() && (::fsync(dir.Get()) == 0 || errno == EINVAL);
+  if (!dir.Valid() || (::fsync(dir.Get()) != 0 && errno != EINVAL)) {
+    return say("the folder " + folder.string() + " cannot be synced: " + Why());
+  }
+  return true;
 }
 
 namespace {
@@ -211,15 +280,35 @@ HiveDocument HiveFile::Load() const {
   return HiveDocument::Parse(contents.state == FileState::Read ? contents.text : "");
 }
 
-LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit) const {
-  if (path_.empty() || !MakeFolders(FolderOf(path_))) return ERROR_ACCESS_DENIED;
-  const HiveLock lock(AddSuffix(path_, ".lock"));
-  if (!lock.Held()) return ERROR_ACCESS_DENIED;
+LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit,
+                      std::chrono::seconds patience) {
+  failure_.clear();
+  lockTimedOut_ = false;
+  if (path_.empty()) {
+    failure_ = "there is no home folder to keep it in";
+    return ERROR_ACCESS_DENIED;
+  }
+  if (!MakeFolders(FolderOf(path_))) {
+    failure_ = "its folder " + FolderOf(path_).string() + " cannot be made: " + Why();
+    return ERROR_ACCESS_DENIED;
+  }
+  const HiveLock lock(AddSuffix(path_, ".lock"), patience);
+  if (!lock.Held()) {
+    failure_ = lock.Failure();
+    lockTimedOut_ = lock.TimedOut();
+    if (lockTimedOut_) {
+      std::fprintf(stderr, "zorvat: gave up saving %s: %s\n", path_.c_str(), failure_.c_str());
+    }
+    return ERROR_ACCESS_DENIED;
+  }
   RemoveLeftTemporaries(path_);
 
   const Contents old = ReadFile(path_);
-  if (old.state == FileState::Unreadable) return ERROR_ACCESS_DENIED;
-  return EditAndWrite(path_, old.text, edit);
+  if (old.state == FileState::Unreadable) {
+    failure_ = old.failure;
+    return ERROR_ACCESS_DENIED;
+  }
+  return EditAndWrite(path_, old.text, edit, failure_);
 }
 
 }  // namespace ce::registry

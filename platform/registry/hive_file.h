@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +16,15 @@
 #include "registry/hive_document.h"
 
 namespace ce::registry {
+
+// The largest hive there is: a larger file is not a hive of ours, and is refused as a damaged
+// one is. The device's hive holds one program's handful of values, a few hundred bytes; a
+// mebibyte leaves room for thousands of keys written by hand while reading or saving it stays a
+// matter of milliseconds.
+inline constexpr size_t kMaxHiveSize = 1u << 20;
+
+// How long a change waits for another process to let go of the hive's lock before it gives up.
+inline constexpr std::chrono::seconds kLockPatience{3};
 
 // $ZORVAT_HIVE when it is set, otherwise registry.reg in the user's config folder
 // ($XDG_CONFIG_HOME/zorvat, or ~/.config/zorvat). Empty when there is no home at all. In the
@@ -23,8 +34,10 @@ std::filesystem::path HivePath();
 // Makes the folder and any missing parent, each with mode 0700.
 bool MakeFolders(const std::filesystem::path& folder);
 // Replaces the file with the text, so that the file holds either its old text or the new,
-// complete and synced, whenever the process or the machine stops; mode 0600.
-bool WriteAtomically(const std::filesystem::path& path, const std::string& text);
+// complete and synced, whenever the process or the machine stops; mode 0600. On failure,
+// `failure` (when given) says why.
+bool WriteAtomically(const std::filesystem::path& path, const std::string& text,
+                     std::string* failure = nullptr);
 
 class HiveFile {
  public:
@@ -41,11 +54,22 @@ class HiveFile {
   // ERROR_SUCCESS and the text changed, writes it back: a temporary file in the same folder,
   // synced and renamed over the old one, mode 0600; missing folders are made with mode 0700.
   // A file that exists but cannot be read is never replaced (ERROR_ACCESS_DENIED); one that
-  // is not a hive is kept beside the new hive, with ".bad" added to its name.
-  LONG Update(const std::function<LONG(HiveDocument&)>& edit) const;
+  // is not a hive is kept beside the new hive, with ".bad" added to its name. The lock is not
+  // waited for longer than `patience` (ERROR_ACCESS_DENIED, said on standard error), and a
+  // lock that is a symbolic link is not followed.
+  LONG Update(const std::function<LONG(HiveDocument&)>& edit,
+              std::chrono::seconds patience = kLockPatience);
+
+  // Why the last Update could not read or write the file, in words ("it is a directory");
+  // empty when it did not fail, or failed because `edit` did.
+  const std::string& Failure() const { return failure_; }
+  // Whether the last Update gave up waiting for the lock.
+  bool LockTimedOut() const { return lockTimedOut_; }
 
  private:
   std::filesystem::path path_;
+  std::string failure_;
+  bool lockTimedOut_ = false;
 };
 
 }  // namespace ce::registry

@@ -29,8 +29,9 @@ EM_JS(int, JsReadItem, (const char* key), {
   }
 });
 
+// Copies the text JsReadItem left into `out`, or only lets go of it when `out` is null.
 EM_JS(void, JsTakeItem, (char* out), {
-  HEAPU8.set(Module["storageText"], out);
+  if (out) HEAPU8.set(Module["storageText"], out);
   delete Module["storageText"];
 });
 
@@ -49,15 +50,20 @@ enum class ItemState { Missing, Read, Unreadable };
 struct Item {
   ItemState state;
   std::string text;
+  std::string failure;  // why it is Unreadable
 };
 
 Item ReadItem(const std::filesystem::path& path) {
   const int length = JsReadItem(path.c_str());
-  if (length == -1) return {ItemState::Missing, {}};
-  if (length < 0) return {ItemState::Unreadable, {}};
+  if (length == -1) return {ItemState::Missing, {}, {}};
+  if (length < 0) return {ItemState::Unreadable, {}, "the browser's storage cannot be read"};
+  if (static_cast<size_t>(length) > kMaxHiveSize) {
+    JsTakeItem(nullptr);
+    return {ItemState::Unreadable, {}, "it holds " + TooLarge(static_cast<size_t>(length))};
+  }
   std::string text(static_cast<size_t>(length), '\0');
   JsTakeItem(text.data());
-  return {ItemState::Read, std::move(text)};
+  return {ItemState::Read, std::move(text), {}};
 }
 
 }  // namespace
@@ -67,8 +73,13 @@ std::filesystem::path HivePath() { return "zorvat/registry.reg"; }
 // The storage has no folders: there is nothing to make.
 bool MakeFolders(const std::filesystem::path& /*folder*/) { return true; }
 
-bool WriteAtomically(const std::filesystem::path& path, const std::string& text) {
-  return JsWriteItem(path.c_str(), text.data(), static_cast<int>(text.size())) != 0;
+bool WriteAtomically(const std::filesystem::path& path, const std::string& text,
+                     std::string* failure) {
+  if (JsWriteItem(path.c_str(), text.data(), static_cast<int>(text.size())) != 0) return true;
+  if (failure != nullptr) {
+    *failure = "the browser's storage refused it (full, or turned off for the site)";
+  }
+  return false;
 }
 
 // As with a file that cannot be read, a storage that cannot be read is not taken for a missing
@@ -80,11 +91,20 @@ HiveDocument HiveFile::Load() const {
   return HiveDocument::Parse(item.state == ItemState::Read ? item.text : "");
 }
 
-LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit) const {
-  if (path_.empty()) return ERROR_ACCESS_DENIED;
+// There is no lock to wait for.
+LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit,
+                      std::chrono::seconds /*patience*/) {
+  failure_.clear();
+  if (path_.empty()) {
+    failure_ = "it has no name";
+    return ERROR_ACCESS_DENIED;
+  }
   const Item old = ReadItem(path_);
-  if (old.state == ItemState::Unreadable) return ERROR_ACCESS_DENIED;
-  return EditAndWrite(path_, old.text, edit);
+  if (old.state == ItemState::Unreadable) {
+    failure_ = old.failure;
+    return ERROR_ACCESS_DENIED;
+  }
+  return EditAndWrite(path_, old.text, edit, failure_);
 }
 
 }  // namespace ce::registry

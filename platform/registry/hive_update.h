@@ -14,8 +14,12 @@ namespace ce::registry {
 // `old` is the text stored under `path` now (empty when there is none). Lets `edit` change the
 // hive it holds (none when it is not a hive) and, when `edit` returns ERROR_SUCCESS and the text
 // changed, stores the new text with WriteAtomically, after keeping an old text that is not a
-// hive under the path with ".bad" added. ERROR_ACCESS_DENIED when a write fails.
+// hive under the path with ".bad" added. ERROR_ACCESS_DENIED when a write fails or the new
+// text would be larger than kMaxHiveSize, with `failure` saying why.
 LONG EditAndWrite(const std::filesystem::path& path, const std::string& old,
-                  const std::function<LONG(HiveDocument&)>& edit);
+                  const std::function<LONG(HiveDocument&)>& edit, std::string& failure);
+
+// The words for a hive of `size` bytes, larger than kMaxHiveSize.
+std::string TooLarge(size_t size);
 
 }  // namespace ce::registry

@@ -36,6 +36,12 @@ void Merge(const std::vector<HiveDocument::Section>& sections, HiveDocument& doc
 
 }  // namespace
 
+void Reinstall(const HiveDocument& script, HiveDocument& doc) {
+  const std::vector<HiveDocument::Section> sections = script.Sections();
+  for (const HiveDocument::Section& section : sections) doc.DeleteKey(section.key);
+  Merge(sections, doc);
+}
+
 LONG Registry::Open(HKEY parent, std::wstring_view subKey, HKEY* result) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
@@ -58,7 +64,7 @@ LONG Registry::Create(HKEY parent, std::wstring_view subKey, HKEY* result, DWORD
   std::optional<KeyPath> path = Join(*base, subKey);
   if (!path) return ERROR_INVALID_PARAMETER;
   bool existed = false;
-  const LONG status = Hive().Update([&](HiveDocument& doc) -> LONG {
+  const LONG status = Change([&](HiveDocument& doc) -> LONG {
     if (!doc.KeyExists(*base)) return kKeyDeleted;
     existed = doc.KeyExists(*path);
     doc.CreateKey(*path);
@@ -101,7 +107,7 @@ LONG Registry::Set(HKEY key, std::wstring_view name, DWORD type, const BYTE* dat
   if (!ValidValueName(name) || (data == nullptr && size > 0)) return ERROR_INVALID_PARAMETER;
   const Value value{type, data == nullptr ? std::vector<uint8_t>()
                                           : std::vector<uint8_t>(data, data + size)};
-  return Hive().Update([&](HiveDocument& doc) -> LONG {
+  return Change([&](HiveDocument& doc) -> LONG {
     if (!doc.KeyExists(*path)) return kKeyDeleted;
     doc.SetValue(*path, name, value);
     return ERROR_SUCCESS;
@@ -117,7 +123,7 @@ LONG Registry::Close(HKEY key) {
 LONG Registry::ApplyRegText(std::string_view text) {
   const HiveDocument script = HiveDocument::Parse(text);
   if (!script.HasHeader()) return ERROR_INVALID_PARAMETER;
-  return Hive().Update([&](HiveDocument& doc) -> LONG {
+  return Change([&](HiveDocument& doc) -> LONG {
     Merge(script.Sections(), doc);
     return ERROR_SUCCESS;
   });
@@ -126,7 +132,7 @@ LONG Registry::ApplyRegText(std::string_view text) {
 LONG Registry::DeleteKey(std::wstring_view subKey) {
   const std::optional<KeyPath> path = Join(root_, subKey);
   if (!path || path->empty()) return ERROR_INVALID_PARAMETER;
-  return Hive().Update([&](HiveDocument& doc) -> LONG {
+  return Change([&](HiveDocument& doc) -> LONG {
     return doc.DeleteKey(*path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
   });
 }
@@ -134,7 +140,7 @@ LONG Registry::DeleteKey(std::wstring_view subKey) {
 LONG Registry::Install(std::string_view text) {
   const HiveDocument script = HiveDocument::Parse(text);
   if (!script.HasHeader()) return ERROR_INVALID_PARAMETER;
-  return Hive().Update([&](HiveDocument& doc) -> LONG {
+  return Change([&](HiveDocument& doc) -> LONG {
     std::vector<HiveDocument::Section> missing = script.Sections();
     std::erase_if(missing, [&](const HiveDocument::Section& s) { return doc.KeyExists(s.key); });
     Merge(missing, doc);
@@ -145,12 +151,21 @@ LONG Registry::Install(std::string_view text) {
 LONG Registry::Reinstall(std::string_view text) {
   const HiveDocument script = HiveDocument::Parse(text);
   if (!script.HasHeader()) return ERROR_INVALID_PARAMETER;
-  return Hive().Update([&](HiveDocument& doc) -> LONG {
-    const std::vector<HiveDocument::Section> sections = script.Sections();
-    for (const HiveDocument::Section& section : sections) doc.DeleteKey(section.key);
-    Merge(sections, doc);
+  return Change([&](HiveDocument& doc) -> LONG {
+    registry::Reinstall(script, doc);
     return ERROR_SUCCESS;
   });
+}
+
+LONG Registry::Change(const std::function<LONG(HiveDocument&)>& edit) {
+  HiveFile hive = Hive();
+  // Once a change has waited its time for the lock in vain, those that follow do not wait
+  // again until they find it free: a program that saves its values one by one waits once.
+  const LONG status =
+      hive.Update(edit, lockStuck_ ? std::chrono::seconds(0) : kLockPatience);
+  lockStuck_ = hive.LockTimedOut();
+  lastFailure_ = hive.Failure();
+  return status;
 }
 
 const KeyPath* Registry::Find(HKEY key) const {

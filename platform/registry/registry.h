@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -16,6 +18,10 @@ namespace ce::registry {
 // The text of resources/install.reg, built into the device: what installing the program puts
 // in the registry.
 std::string_view InstallScript();
+
+// Puts a script's installed state back in a hive: deletes every key the script names, with its
+// sub-keys, then creates its keys and sets its values.
+void Reinstall(const HiveDocument& script, HiveDocument& doc);
 
 class Registry {
  public:
@@ -45,12 +51,20 @@ class Registry {
   // in one write.
   LONG Reinstall(std::string_view text);
 
+  // Why the last change of the hive could not read or write its file, in words ("it is a
+  // directory"); empty when the last change did not fail that way.
+  const std::string& LastFailure() const { return lastFailure_; }
+
  private:
+  LONG Change(const std::function<LONG(HiveDocument&)>& edit);
   const KeyPath* Find(HKEY key) const;
   HKEY Add(KeyPath path);
 
   const KeyPath root_{};
   std::unordered_map<uintptr_t, KeyPath> open_;
+  std::string lastFailure_;
+  // Whether the last change gave up waiting for the hive's lock.
+  bool lockStuck_ = false;
 };
 
 }  // namespace ce::registry

@@ -120,6 +120,10 @@ std::optional<RECT> MessageBoxButton(HWND box, int id) {
   return std::nullopt;
 }
 
+void WatchMessageBoxes(std::function<void(const std::wstring& text)> watcher) {
+  User().messageBoxWatcher = std::move(watcher);
+}
+
 int RunMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   RegisterBoxClass();
   UINT buttons = type & 0x0F;
@@ -161,6 +165,7 @@ int RunMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     MakeButton(box, IDOK, L"OK", (kWidth - kButtonWidth) / 2, buttonY, true);
   }
 
+  if (User().messageBoxWatcher) User().messageBoxWatcher(live->text);
   HeldQuit heldQuit(User().queue);
   // Modal: the owner takes no input while the box is open; Enter is OK, Escape its Cancel.
   bool ended = RunModal(box, ownerTop, [live] { return live->done; });

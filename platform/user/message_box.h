@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ struct OpenMessageBox {
 std::vector<OpenMessageBox> OpenMessageBoxes();
 // Where a box's button (IDOK, IDCANCEL) lies on the screen; nothing when it has none.
 std::optional<RECT> MessageBoxButton(HWND box, int id);
+
+// Tells `watcher` the text of each message box as it opens, before the box waits for its
+// answer: for an entry that repeats on the host what the device shows. One watcher at a time;
+// an empty one stops it.
+void WatchMessageBoxes(std::function<void(const std::wstring& text)> watcher);
 
 int RunMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 

@@ -1,6 +1,9 @@
 // Everything the window manager keeps: windows, the message queue, timers, the screen.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "user/compositor.h"
 #include "user/controls/controls.h"
 #include "user/input_queue.h"
@@ -31,6 +34,8 @@ struct UserState {
   bool focused = true;
   // The window with the keyboard focus (SetFocus); it receives the keys.
   HWND focus = nullptr;
+  // Told the text of each message box as it opens (WatchMessageBoxes).
+  std::function<void(const std::wstring&)> messageBoxWatcher;
 };
 
 }  // namespace ce::user

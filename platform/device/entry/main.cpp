@@ -14,6 +14,8 @@
 #include "device/headless/headless_backend.h"
 #include "device/sdl/sdl_backend.h"
 #include "registry/registry.h"
+#include "resource/program_module.h"
+#include "user/message_box.h"
 #ifdef ZORVAT_TEST_CLOCK
 #include "device/entry/stopped_clock.h"
 #endif
@@ -111,8 +113,9 @@ int ResetSettings(ce::DeviceSettings& settings) {
   ce::registry::Registry& registry = device.Registry();
   LONG result = registry.Reinstall(ce::registry::InstallScript());
   if (result != ERROR_SUCCESS) {
-    std::fprintf(stderr, "zorvat: cannot write %s (error %ld)\n",
-                 registry.Hive().Path().c_str(), static_cast<long>(result));
+    std::fprintf(stderr, "zorvat: cannot write %s: %s\n", registry.Hive().Path().c_str(),
+                 registry.LastFailure().empty() ? ("error " + std::to_string(result)).c_str()
+                                                : registry.LastFailure().c_str());
     return 1;
   }
   std::printf("zorvat: settings put back to their installed values in %s\n",
@@ -122,6 +125,24 @@ int ResetSettings(ce::DeviceSettings& settings) {
     return 1;
   }
   return 0;
+}
+
+// Message 500 ends a start whose settings cannot be read. Its box does not say where they are
+// or how to put them right; on the desktop, standard error says both while it is up.
+void ExplainUnreadableSettings(ce::Device& device) {
+  constexpr UINT kSettingsUnreadable = 500;
+  HINSTANCE program = ce::resource::RegisterProgramModule();
+  wchar_t text[256];
+  if (program == nullptr || LoadStringW(program, kSettingsUnreadable, text, 256) == 0) return;
+  ce::user::WatchMessageBoxes(
+      [message = std::wstring(text), hive = device.Registry().Hive().Path()](
+          const std::wstring& shown) {
+        if (shown != message) return;
+        std::fprintf(stderr,
+                     "zorvat: the settings in %s cannot be read; zorvat --reset-settings puts "
+                     "the installed values back\n",
+                     hive.c_str());
+      });
 }
 
 }  // namespace
@@ -136,5 +157,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<ce::Backend> backend = CreateBackend(options);
   if (!backend) return 1;
   ce::Device device(std::move(backend));
+  ExplainUnreadableSettings(device);
   return ce::StartProgram(device);
 }

@@ -1,5 +1,7 @@
 // The hive file: where it is, who may read it, and what saving does to it and beside it.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <random>
 #include <thread>
@@ -47,6 +50,44 @@ class EnvironmentGuard {
 
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Another process that holds the hive's lock, as `flock registry.reg.lock sleep` does: from
+// construction until Release, or for `hold` at most.
+class LockHolder {
+ public:
+  LockHolder(const fs::path& lock, std::chrono::seconds hold) {
+    int ready[2];
+    if (::pipe(ready) != 0) std::abort();
+    child_ = ::fork();
+    if (child_ < 0) std::abort();
+    if (child_ == 0) {
+      const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      if (::write(ready[1], "", 1) != 1) ::_exit(1);
+      std::this_thread::sleep_for(hold);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte;
+    held_ = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+  }
+  ~LockHolder() { Release(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  bool Held() const { return held_; }
+  void Release() {
+    if (child_ <= 0) return;
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+    child_ = 0;
+  }
+
+ private:
+  pid_t child_ = 0;
+  bool held_ = false;
 };
 
 TEST(HivePath, FollowsTheEnvironment) {
@@ -197,6 +238,130 @@ TEST_F(RegistryTest, AHiveThatCannotBeReadIsNeverReplaced) {
   EXPECT_EQ(ReadDword(L"Size", &value), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(WriteDword(L"Size", 10), ERROR_ACCESS_DENIED);
   EXPECT_TRUE(fs::is_directory(hive.Path()));
+}
+
+TEST_F(RegistryTest, ASaveWaitsForALockHeldElsewhereAFewSecondsOnlyAndSaysSo) {
+  ASSERT_EQ(WriteDword(L"Size", 10), ERROR_SUCCESS);
+  const std::string before = hive.Read();
+  // Held longer than a save waits: a save that waits for it to go fails this test.
+  LockHolder holder(hive.Path().string() + ".lock", ce::registry::kLockPatience * 3);
+  ASSERT_TRUE(holder.Held());
+
+  ::testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(WriteDword(L"Size", 11), ERROR_ACCESS_DENIED);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_GE(waited, ce::registry::kLockPatience);
+  EXPECT_LT(waited, ce::registry::kLockPatience * 2);
+  EXPECT_EQ(said, "zorvat: gave up saving " + hive.Path().string() +
+                      ": another process has held its lock " + hive.Path().string() +
+                      ".lock for 3 seconds\n");
+  EXPECT_EQ(Registry().LastFailure(), "another process has held its lock " +
+                                          hive.Path().string() + ".lock for 3 seconds");
+  EXPECT_EQ(hive.Read(), before);
+
+  // The saves that follow, as of the game's other values, do not wait again.
+  ::testing::internal::CaptureStderr();
+  const auto again = std::chrono::steady_clock::now();
+  EXPECT_EQ(WriteDword(L"TimerMode", 1), ERROR_ACCESS_DENIED);
+  EXPECT_LT(std::chrono::steady_clock::now() - again, ce::registry::kLockPatience);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "zorvat: gave up saving " + hive.Path().string() +
+                ": another process still holds its lock " + hive.Path().string() + ".lock\n");
+
+  holder.Release();
+  EXPECT_EQ(WriteDword(L"Size", 11), ERROR_SUCCESS);
+  EXPECT_EQ(Registry().LastFailure(), "");
+}
+
+TEST_F(RegistryTest, ALockThatIsASymbolicLinkIsNotFollowed) {
+  const fs::path elsewhere = hive.Folder() / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::create_symlink(elsewhere / "made", hive.Path().string() + ".lock");
+  EXPECT_EQ(WriteDword(L"Size", 10), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Registry().LastFailure(),
+            "its lock " + hive.Path().string() + ".lock is a symbolic link");
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_FALSE(fs::exists(hive.Path()));
+}
+
+// Puts the installed settings back, as --reset-settings does: its result and the reason it
+// gives. `asAnotherUser` does it in a process of another user when this one is root, whom no
+// permission stops.
+std::pair<LONG, std::string> Reset(ce::registry::Registry& registry, bool asAnotherUser) {
+  if (!asAnotherUser || ::geteuid() != 0) {
+    const LONG result = registry.Reinstall(ce::registry::InstallScript());
+    return {result, registry.LastFailure()};
+  }
+  int answer[2];
+  if (::pipe(answer) != 0) return {-1, "no pipe"};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+    const LONG result = registry.Reinstall(ce::registry::InstallScript());
+    const std::string text = std::to_string(result) + " " + registry.LastFailure();
+    ::_exit(::write(answer[1], text.data(), text.size()) == static_cast<ssize_t>(text.size())
+                ? 0
+                : 1);
+  }
+  ::close(answer[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(answer[0]);
+  ::waitpid(child, nullptr, 0);
+  const size_t space = text.find(' ');
+  if (space == std::string::npos) return {-1, "the other user's process said nothing"};
+  return {std::stol(text.substr(0, space)), text.substr(space + 1)};
+}
+
+TEST_F(RegistryTest, AHiveThatCannotBeWrittenSaysWhyAndIsKept) {
+  const std::string large = "REGEDIT4\n" + std::string(ce::registry::kMaxHiveSize, '\n');
+  const std::string nearlyFull =
+      "REGEDIT4\n" + std::string(ce::registry::kMaxHiveSize - 20, '\n');
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> make;
+    std::string reason;
+    bool asAnotherUser = false;
+  };
+  const Case cases[] = {
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }, "it is a directory"},
+      {"FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "it is a FIFO"},
+      {"over the cap", [&](const fs::path& p) { WriteText(p, large); },
+       "it holds 1048585 bytes, more than the 1048576 a hive may hold"},
+      // The installed key and its four values take 150 bytes.
+      {"nearly full", [&](const fs::path& p) { WriteText(p, nearlyFull); },
+       "the new text would hold 1048715 bytes, more than the 1048576 a hive may hold"},
+      {"not ours to read",
+       [](const fs::path& p) {
+         WriteText(p, "REGEDIT4\n");
+         ::chmod(p.c_str(), 0);
+         ::chmod(p.parent_path().c_str(), 0777);  // the folder is open to the other user
+       },
+       "it cannot be read: Permission denied", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(hive.Path());
+    fs::remove(hive.Path().string() + ".lock");
+    c.make(hive.Path());
+    const auto kept = fs::status(hive.Path());
+    const std::string text = fs::is_regular_file(kept) ? ReadText(hive.Path()) : "";
+    const auto [result, reason] = Reset(Registry(), c.asAnotherUser);
+    EXPECT_EQ(result, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(reason, c.reason);
+    EXPECT_EQ(fs::status(hive.Path()).type(), kept.type());
+    if (fs::is_regular_file(kept)) {
+      ::chmod(hive.Path().c_str(), 0600);
+      EXPECT_EQ(ReadText(hive.Path()), text);
+    }
+    // A file over the cap is not a hive: it holds no settings.
+    DWORD value = 0;
+    EXPECT_EQ(ReadDword(L"Size", &value), ERROR_FILE_NOT_FOUND);
+  }
 }
 
 TEST_F(RegistryTest, AFileThatIsNotAHiveIsSetAsideByTheFirstSave) {

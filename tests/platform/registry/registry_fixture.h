@@ -16,6 +16,7 @@
 #include "device/device.h"
 #include "device/headless/headless_backend.h"
 #include "registry/registry.h"
+#include "temp_hive.h"
 
 namespace registry_test {
 
@@ -23,43 +24,6 @@ namespace fs = std::filesystem;
 
 inline constexpr LPCWSTR kZorvatKey = L"SOFTWARE\\VORKAL\\Zorvat";
 inline constexpr std::string_view kZorvatSection = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\VORKAL\\Zorvat]";
-
-inline std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteText(const fs::path& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// A fresh folder, and ZORVAT_HIVE naming registry.reg in it, for the object's life.
-class TempHive {
- public:
-  TempHive() {
-    std::string name = (fs::temp_directory_path() / "zorvat-registry-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) std::abort();
-    folder_ = name;
-    path_ = folder_ / "registry.reg";
-    ::setenv("ZORVAT_HIVE", path_.c_str(), 1);
-  }
-  ~TempHive() {
-    ::unsetenv("ZORVAT_HIVE");
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  TempHive(const TempHive&) = delete;
-  TempHive& operator=(const TempHive&) = delete;
-
-  const fs::path& Folder() const { return folder_; }
-  const fs::path& Path() const { return path_; }
-  std::string Read() const { return ReadText(path_); }
-  void Write(std::string_view text) const { WriteText(path_, text); }
-
- private:
-  fs::path folder_;
-  fs::path path_;
-};
 
 class RegistryTest : public ::testing::Test {
  protected:
