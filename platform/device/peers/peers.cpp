@@ -117,13 +117,15 @@ bool FillAddress(sockaddr_un& addr, const std::filesystem::path& path) {
   return true;
 }
 
-// The longest name of a socket in its folder: "/", a process id, ".", the hive's tag, ".sock".
-constexpr size_t kSocketNameMax = 1 + 10 + 1 + 16 + 5;
+// A device's socket in the folder.
+std::filesystem::path SocketOf(const std::filesystem::path& folder, pid_t pid) {
+  return folder / (std::to_string(pid) + ".sock");
+}
 
 // Whether a folder can hold this user's sockets, made if missing: it must belong to this user,
 // be closed to others and be short enough for a socket's address.
 bool Private(const std::filesystem::path& folder) {
-  if (folder.string().size() + kSocketNameMax >= sizeof(sockaddr_un::sun_path)) return false;
+  if (SocketOf(folder, ::getpid()).string().size() >= sizeof(sockaddr_un::sun_path)) return false;
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
   struct stat st{};
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
@@ -147,15 +149,6 @@ std::optional<std::filesystem::path> Folder() {
   return std::nullopt;
 }
 
-// The tag of the hive in the names of the sockets: only devices on the same hive ask one
-// another (FNV-1a of its path).
-std::string HiveTag(const std::filesystem::path& hive) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (unsigned char c : hive.string()) hash = (hash ^ c) * 0x100000001b3ull;
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
-}
 
 // A connection to a device's socket; -1 when there is none. A socket nobody answers is removed:
 // the device that made it is gone.
@@ -194,13 +187,6 @@ struct Peers::Impl {
 
   explicit Impl(std::function<void()> wakeProgram) : wake(std::move(wakeProgram)) {}
 
-  // Whether a socket in the folder is another device's on this hive.
-  bool OnThisHive(const std::filesystem::path& socket) const {
-    const std::string name = socket.filename().string();
-    const std::string ending = "." + tag + ".sock";
-    return socket != own && name.size() > ending.size() &&
-           name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
-  }
   ~Impl() {
     if (acceptor.joinable()) {
       char c = 0;
@@ -217,18 +203,18 @@ struct Peers::Impl {
     ReleaseStartLock();
   }
 
-  // The sockets of devices on this hive that are gone: nobody answers them.
-  void RemoveStaleSockets(const std::filesystem::path& folder) const {
+  // The sockets of devices that are gone: nobody answers them.
+  static void RemoveStaleSockets(const std::filesystem::path& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-      if (!OnThisHive(entry.path())) continue;
+      if (entry.path().extension() != ".sock") continue;
       Fd probe(Connect(entry.path()));  // removes the socket when nobody answers
     }
   }
 
   // Listens on a socket of its own in the folder, answering on a thread of its own.
   bool StartAnswering(const std::filesystem::path& folder) {
-    own = folder / (std::to_string(::getpid()) + "." + tag + ".sock");
+    own = SocketOf(folder, ::getpid());
     sockaddr_un addr;
     if (!FillAddress(addr, own)) return false;
     ::unlink(own.c_str());
@@ -282,7 +268,6 @@ struct Peers::Impl {
 
   std::function<void()> wake;
   std::unique_ptr<InstanceLock> instance;
-  std::string tag;  // of the hive, in the sockets' names
   std::filesystem::path own;
   int startLock = -1;
   int listener = -1;
@@ -303,7 +288,6 @@ void Peers::WindowCreated() { impl_->ReleaseStartLock(); }
 bool Peers::Listen() {
   Impl& d = *impl_;
   const std::filesystem::path hive = registry::HivePath();
-  d.tag = HiveTag(hive);
   auto folder = Folder();
   // The devices starting before this one have their windows first.
   if (folder) d.startLock = TakeStartLock(*folder);
@@ -347,16 +331,16 @@ HWND Peers::Find(LPCWSTR className, LPCWSTR title) {
   auto question = peers::FindQuestion(className, title);
   if (!question) return nullptr;
   auto hwnd = reinterpret_cast<HWND>(Device::Current().NewHandle());
-  std::error_code ec;
-  if (auto folder = Folder())
-    for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
-      if (!d.OnThisHive(entry.path())) continue;
-      auto answer = Ask(entry.path(), *question);
-      if (auto id = answer ? peers::FoundWindow(*answer) : std::nullopt) {
-        d.remote[hwnd] = Impl::RemoteWindow{entry.path(), *id};
-        return hwnd;
-      }
+  // Only the device that holds the lock is asked: the others run on other hives.
+  auto folder = Folder();
+  if (pid_t holder = d.instance->Holder(); folder && holder != 0) {
+    std::filesystem::path socket = SocketOf(*folder, holder);
+    auto answer = Ask(socket, *question);
+    if (auto id = answer ? peers::FoundWindow(*answer) : std::nullopt) {
+      d.remote[hwnd] = Impl::RemoteWindow{socket, *id};
+      return hwnd;
     }
+  }
   // The device holding the lock runs the same program, whether or not it answers: its window
   // stands for the one asked for, which cannot be brought to the front.
   d.remote[hwnd] = Impl::RemoteWindow{{}, {}};
