@@ -297,13 +297,12 @@ TEST_F(SingleInstance, ASocketOfAnotherUserIsNeverTrusted) {
 struct FolderCase {
   const char* name;
   // Makes the case in the test's folder; returns the environment of both starts.
-  std::vector<std::string> (*make)(const std::filesystem::path& dir);
-  uid_t uid;     // the user both starts run as
+  std::vector<std::string> (*make)(const std::filesystem::path& dir, uid_t uid);
+  uid_t uid;     // the user both starts run as, one of each case's own: the cases may run at once
   bool raised;   // whether the second start can bring the first to the front
 };
 void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
 
-constexpr uid_t kNobody = 65534;
 std::filesystem::path Fallback(uid_t uid) { return "/tmp/zorvat-" + std::to_string(uid); }
 
 std::vector<std::string> RuntimeDir(const std::filesystem::path& dir) {
@@ -312,46 +311,46 @@ std::vector<std::string> RuntimeDir(const std::filesystem::path& dir) {
 
 const FolderCase kFolderCases[] = {
     {"AFile",
-     [](const std::filesystem::path& dir) {
+     [](const std::filesystem::path& dir, uid_t) {
        std::ofstream(dir / "xdg" / "zorvat") << "not a folder";
        return RuntimeDir(dir / "xdg");
      },
-     kNobody, true},
+     60001, true},
     {"ASymlink",
-     [](const std::filesystem::path& dir) {
+     [](const std::filesystem::path& dir, uid_t) {
        std::filesystem::create_directory(dir / "elsewhere");
        std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "xdg" / "zorvat");
        return RuntimeDir(dir / "xdg");
      },
-     kNobody, true},
+     60002, true},
     {"AnotherUsersFolderInASharedRuntimeDir",
-     [](const std::filesystem::path& dir) {
+     [](const std::filesystem::path& dir, uid_t) {
        // A folder open to all, first used by root.
        std::filesystem::permissions(dir / "xdg", std::filesystem::perms::all |
                                                      std::filesystem::perms::sticky_bit);
        ::mkdir((dir / "xdg" / "zorvat").c_str(), 0700);
        return RuntimeDir(dir / "xdg");
      },
-     kNobody, true},
+     60003, true},
     {"TooLongForASocket",
-     [](const std::filesystem::path& dir) {
+     [](const std::filesystem::path& dir, uid_t uid) {
        std::filesystem::path deep = dir / "xdg" / std::string(100, 'x');
        std::filesystem::create_directories(deep);
-       (void)!::chown(deep.c_str(), kNobody, kNobody);
+       (void)!::chown(deep.c_str(), uid, uid);
        return RuntimeDir(deep);
      },
-     kNobody, true},
+     60004, true},
     {"NoRuntimeDirAndTheFallbackTakenByAnotherUser",
-     [](const std::filesystem::path&) {
-       ::mkdir(Fallback(kNobody).c_str(), 0700);
+     [](const std::filesystem::path&, uid_t uid) {
+       ::mkdir(Fallback(uid).c_str(), 0700);
        return std::vector<std::string>{"ZORVAT_RUNTIME_DIR=", "XDG_RUNTIME_DIR="};
      },
-     kNobody, false},
+     60005, false},
 };
 
 class RuntimeFolder : public SingleInstance, public ::testing::WithParamInterface<FolderCase> {
  protected:
-  void TearDown() override { std::filesystem::remove_all(Fallback(kNobody)); }
+  void TearDown() override { std::filesystem::remove_all(Fallback(GetParam().uid)); }
 };
 
 TEST_P(RuntimeFolder, NeverLetsASecondGameRun) {
@@ -359,7 +358,7 @@ TEST_P(RuntimeFolder, NeverLetsASecondGameRun) {
   const FolderCase& c = GetParam();
   std::filesystem::remove_all(Fallback(c.uid));
   std::filesystem::create_directory(Dir() / "xdg");
-  std::vector<std::string> env = c.make(Dir());
+  std::vector<std::string> env = c.make(Dir(), c.uid);
   GiveTo(c.uid);
 
   Instance first(Dir() / "first.log", {env, {}, c.uid});
