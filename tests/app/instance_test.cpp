@@ -387,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RuntimeFolder, ::testing::ValuesIn(kFolderCases)
 // limit) still holds the lock: the second start says so and ends, and leaves the first alone.
 TEST_F(SingleInstance, AStoppedFirstInstanceStillKeepsTheSecondFromRunning) {
   Instance first(Dir() / "first.log");
-  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(SocketOf(first.Pid())); }));
+  // Stopped once it has its window.
+  ASSERT_TRUE(WaitFor([&] { return AskAs(SocketOf(first.Pid()), 0).rfind("WINDOW\t", 0) == 0; }));
   ::kill(first.Pid(), SIGSTOP);
   Instance second(Dir() / "second.log");
   ASSERT_TRUE(WaitFor([&] { return second.Ended().has_value(); }, 10s)) << "two games run";
