@@ -33,12 +33,12 @@ struct Options {
 void Usage(FILE* to) {
   std::fputs(
       "usage: zorvat [--scale N] [--reset-settings]\n"
-      "  --scale N         show the 240 x 320 screen N times larger for this run (default: the\n"
-      "                    scale chosen last, or the largest that fits)\n"
+      "  --scale N         show the 240 x 320 screen N times larger for this run, up to the\n"
+      "                    largest that fits (default: the scale chosen last, or the largest)\n"
       "  --reset-settings  put the game's settings back to their installed values, forget the\n"
       "                    window's scale, and exit\n"
       "In the window, Ctrl+plus and Ctrl+minus change the scale, F11 switches to full screen.\n"
-#ifdef ZORVAT_TEST_CLOCK
+#ifdef ZORVAT_TEST_SWITCHES
       "The backend is the desktop window; ZORVAT_BACKEND=headless runs without a screen.\n"
 #endif
       ,
