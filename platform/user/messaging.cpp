@@ -255,6 +255,11 @@ void PumpUntilIdle() {
   Present();
 }
 
+void CloseNow() {
+  if (auto close = Translate(InputEvent{InputEvent::Kind::Close})) User().queue.Post(*close);
+  PumpUntilIdle();
+}
+
 void Present() {
   UserState& user = User();
   if (user.windows.ScreenDirty().Empty()) return;

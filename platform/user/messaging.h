@@ -31,6 +31,9 @@ LRESULT Dispatch(const MSG& msg);
 // Retrieves and dispatches until nothing is left to do now, then shows what changed on screen.
 // A quit message met on the way is put back and ends the pumping.
 void PumpUntilIdle();
+// Closes the program as its window's close button does, without waiting for input: the main
+// window gets WM_CLOSE, and what follows runs until the program quits or has nothing left to do.
+void CloseNow();
 // Shows the changed part of the screen through the backend.
 void Present();
 

@@ -1,5 +1,6 @@
 // One instance across processes: a first instance that was killed, many starts at the same
-// moment, and a socket that belongs to another user.
+// moment, a socket that belongs to another user, runtime folders that cannot be used, a first
+// instance that is stopped, and resetting the settings while one runs.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/fsuid.h>
@@ -24,23 +25,39 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How an instance is started: entries of its environment that win over the test's, its
+// arguments, and the user it runs as (0 for the test's own).
+struct InstanceOptions {
+  std::vector<std::string> environment;
+  std::vector<std::string> arguments;
+  uid_t uid = 0;
+};
+
 // The real program on a headless device of its own, its standard error in a file.
 class Instance {
  public:
-  explicit Instance(const std::filesystem::path& log) : log_(log) {
+  explicit Instance(const std::filesystem::path& log, InstanceOptions options = {}) : log_(log) {
     int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    // The first entry of a name is the one the program sees.
     std::vector<std::string> env{"ZORVAT_BACKEND=headless"};
+    env.insert(env.end(), options.environment.begin(), options.environment.end());
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    char program[] = ZORVAT_PROGRAM;
-    char* argv[] = {program, nullptr};
-    if (posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data()) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
+    std::string program = ZORVAT_PROGRAM;
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : options.arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(fd, 2);
+      if (options.uid != 0 && (::setgid(options.uid) != 0 || ::setuid(options.uid) != 0))
+        ::_exit(127);
+      ::execve(program.c_str(), argv.data(), envp.data());
+      ::_exit(127);
+    }
+    if (pid_ < 0) pid_ = 0;
     ::close(fd);
   }
   ~Instance() {
@@ -196,6 +213,17 @@ class SingleInstance : public GameTest {
   std::filesystem::path SocketOf(pid_t pid) const {
     return Run() / (std::to_string(pid) + ".sock");
   }
+  // The lock beside the hive names the process that holds it.
+  bool HoldsTheLock(pid_t pid) const {
+    std::ifstream in(HivePath().string() + ".instance");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    return text == std::to_string(pid) + "\n";
+  }
+  // Gives the test's folder and hive to another user, who runs the program there.
+  void GiveTo(uid_t uid) const {
+    for (const auto& path : {Dir(), HivePath()})
+      if (::chown(path.c_str(), uid, uid) != 0) ADD_FAILURE() << "cannot chown " << path;
+  }
 };
 
 TEST_F(SingleInstance, AfterTheFirstWasKilledTheNextStartRunsAndReplacesItsSocket) {
@@ -261,6 +289,135 @@ TEST_F(SingleInstance, ASocketOfAnotherUserIsNeverTrusted) {
   // Asked by the other user, this device answers nothing; asked by its own, it answers.
   EXPECT_EQ(AskWhileRunning(SocketOf(::getpid()), kOther), "");
   EXPECT_EQ(AskWhileRunning(SocketOf(::getpid()), 0).rfind("WINDOW\t", 0), 0u);
+}
+
+// Runtime folders that cannot hold the sockets: the first start runs, the second ends at once
+// with code 0, and the first is brought to the front (through the fallback folder) or, where no
+// private folder is left, the second says why it cannot be.
+struct FolderCase {
+  const char* name;
+  // Makes the case in the test's folder; returns the environment of both starts.
+  std::vector<std::string> (*make)(const std::filesystem::path& dir, uid_t uid);
+  uid_t uid;     // the user both starts run as, one of each case's own: the cases may run at once
+  bool raised;   // whether the second start can bring the first to the front
+};
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
+
+std::filesystem::path Fallback(uid_t uid) { return "/tmp/zorvat-" + std::to_string(uid); }
+
+std::vector<std::string> RuntimeDir(const std::filesystem::path& dir) {
+  return {"ZORVAT_RUNTIME_DIR=", "XDG_RUNTIME_DIR=" + dir.string()};
+}
+
+const FolderCase kFolderCases[] = {
+    {"AFile",
+     [](const std::filesystem::path& dir, uid_t) {
+       std::ofstream(dir / "xdg" / "zorvat") << "not a folder";
+       return RuntimeDir(dir / "xdg");
+     },
+     60001, true},
+    {"ASymlink",
+     [](const std::filesystem::path& dir, uid_t) {
+       std::filesystem::create_directory(dir / "elsewhere");
+       std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "xdg" / "zorvat");
+       return RuntimeDir(dir / "xdg");
+     },
+     60002, true},
+    {"AnotherUsersFolderInASharedRuntimeDir",
+     [](const std::filesystem::path& dir, uid_t) {
+       // A folder open to all, first used by root.
+       std::filesystem::permissions(dir / "xdg", std::filesystem::perms::all |
+                                                     std::filesystem::perms::sticky_bit);
+       ::mkdir((dir / "xdg" / "zorvat").c_str(), 0700);
+       return RuntimeDir(dir / "xdg");
+     },
+     60003, true},
+    {"TooLongForASocket",
+     [](const std::filesystem::path& dir, uid_t uid) {
+       std::filesystem::path deep = dir / "xdg" / std::string(100, 'x');
+       std::filesystem::create_directories(deep);
+       (void)!::chown(deep.c_str(), uid, uid);
+       return RuntimeDir(deep);
+     },
+     60004, true},
+    {"NoRuntimeDirAndTheFallbackTakenByAnotherUser",
+     [](const std::filesystem::path&, uid_t uid) {
+       ::mkdir(Fallback(uid).c_str(), 0700);
+       return std::vector<std::string>{"ZORVAT_RUNTIME_DIR=", "XDG_RUNTIME_DIR="};
+     },
+     60005, false},
+};
+
+class RuntimeFolder : public SingleInstance, public ::testing::WithParamInterface<FolderCase> {
+ protected:
+  void TearDown() override { std::filesystem::remove_all(Fallback(GetParam().uid)); }
+};
+
+TEST_P(RuntimeFolder, NeverLetsASecondGameRun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const FolderCase& c = GetParam();
+  std::filesystem::remove_all(Fallback(c.uid));
+  std::filesystem::create_directory(Dir() / "xdg");
+  std::vector<std::string> env = c.make(Dir(), c.uid);
+  GiveTo(c.uid);
+
+  Instance first(Dir() / "first.log", {env, {}, c.uid});
+  ASSERT_TRUE(WaitFor([&] { return HoldsTheLock(first.Pid()); })) << first.Log();
+  Instance second(Dir() / "second.log", {env, {}, c.uid});
+  ASSERT_TRUE(WaitFor([&] { return second.Ended().has_value(); }, 10s)) << "two games run";
+  EXPECT_EQ(second.Ended(), std::optional<int>(0)) << second.Log();
+  EXPECT_FALSE(first.Ended().has_value()) << first.Log();
+  if (c.raised) {
+    EXPECT_TRUE(WaitFor([&] { return Count(first.Log(), "headless: raised") == 1; }, 5s))
+        << first.Log();
+    EXPECT_EQ(second.Log(), "");
+  } else {
+    EXPECT_NE(first.Log().find("no private runtime folder"), std::string::npos) << first.Log();
+    EXPECT_NE(second.Log().find("Zorvat is already running (process " +
+                                std::to_string(first.Pid()) + "), but there is no private"),
+              std::string::npos)
+        << second.Log();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RuntimeFolder, ::testing::ValuesIn(kFolderCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A first instance that cannot answer (stopped, or busy for longer than the answer's time
+// limit) still holds the lock: the second start says so and ends, and leaves the first alone.
+TEST_F(SingleInstance, AStoppedFirstInstanceStillKeepsTheSecondFromRunning) {
+  Instance first(Dir() / "first.log");
+  // Stopped once it has its window.
+  ASSERT_TRUE(WaitFor([&] { return AskAs(SocketOf(first.Pid()), 0).rfind("WINDOW\t", 0) == 0; }));
+  ::kill(first.Pid(), SIGSTOP);
+  Instance second(Dir() / "second.log");
+  ASSERT_TRUE(WaitFor([&] { return second.Ended().has_value(); }, 10s)) << "two games run";
+  EXPECT_EQ(second.Ended(), std::optional<int>(0));
+  EXPECT_NE(second.Log().find("Zorvat is already running (process " +
+                              std::to_string(first.Pid()) + "), but it does not answer"),
+            std::string::npos)
+      << second.Log();
+  ::kill(first.Pid(), SIGCONT);
+  EXPECT_FALSE(first.Ended().has_value());
+}
+
+// Resetting the settings under a running game would be undone by its save at the end.
+TEST_F(SingleInstance, ResettingTheSettingsIsRefusedWhileTheGameRuns) {
+  std::ofstream(HivePath()) << HiveWith("dword:00000000", "dword:00000014", "dword:00000000",
+                                        "dword:00000000");
+  Instance first(Dir() / "first.log");
+  ASSERT_TRUE(WaitFor([&] { return HoldsTheLock(first.Pid()); }));
+  Instance reset(Dir() / "reset.log", {{}, {"--reset-settings"}});
+  ASSERT_TRUE(WaitFor([&] { return reset.Ended().has_value(); }));
+  EXPECT_EQ(reset.Ended(), std::optional<int>(1));
+  EXPECT_EQ(reset.Log(), "zorvat: Zorvat is running; close it first\n");
+  EXPECT_NE(HiveText().find("\"Size\"=dword:00000014"), std::string::npos) << HiveText();
+
+  first.Kill();
+  Instance again(Dir() / "again.log", {{}, {"--reset-settings"}});
+  ASSERT_TRUE(WaitFor([&] { return again.Ended().has_value(); }));
+  EXPECT_EQ(again.Ended(), std::optional<int>(0)) << again.Log();
+  EXPECT_NE(HiveText().find("\"Size\"=dword:0000000a"), std::string::npos) << HiveText();
 }
 
 }  // namespace

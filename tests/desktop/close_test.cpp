@@ -1,5 +1,6 @@
 // Ending the program from outside in every state it can be in: the window's close button,
-// SIGTERM and SIGINT each end it through the main window's destruction, which saves the settings.
+// SIGTERM, SIGINT, SIGHUP and the X server going away each end it through the main window's
+// destruction, which saves the settings.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -11,7 +12,7 @@
 namespace {
 
 enum class State { Title, Game, Question, About, Options };
-enum class Ending { CloseButton, Terminate, Interrupt };
+enum class Ending { CloseButton, Terminate, Interrupt, HangUp, ServerGone };
 
 struct CloseCase {
   State state;
@@ -20,7 +21,7 @@ struct CloseCase {
 
 std::string NameOf(const CloseCase& c) {
   const char* states[] = {"Title", "Game", "Question", "About", "Options"};
-  const char* endings[] = {"CloseButton", "SIGTERM", "SIGINT"};
+  const char* endings[] = {"CloseButton", "SIGTERM", "SIGINT", "SIGHUP", "ServerGone"};
   return std::string(states[static_cast<int>(c.state)]) + "_" +
          endings[static_cast<int>(c.ending)];
 }
@@ -80,6 +81,8 @@ TEST_P(Closing, EndsThroughTheMainWindowSavingTheSettings) {
   }
 
   std::optional<int> status;
+  // Without its display the program cannot go on: it says so, saves and ends with code 1.
+  std::optional<int> expected(GetParam().ending == Ending::ServerGone ? 1 : 0);
   switch (GetParam().ending) {
     case Ending::CloseButton:
       status = session_.CloseAndWait();
@@ -90,8 +93,17 @@ TEST_P(Closing, EndsThroughTheMainWindowSavingTheSettings) {
     case Ending::Interrupt:
       status = session_.SignalAndWait(SIGINT);
       break;
+    case Ending::HangUp:
+      status = session_.SignalAndWait(SIGHUP);
+      break;
+    case Ending::ServerGone:
+      status = session_.StopServerAndWait();
+      EXPECT_NE(session_.ProgramErrors().find("zorvat: the connection to display :"),
+                std::string::npos)
+          << session_.ProgramErrors();
+      break;
   }
-  EXPECT_EQ(status, std::optional<int>(0));
+  EXPECT_EQ(status, expected);
   std::stringstream saved;
   saved << std::ifstream(hive).rdbuf();
   EXPECT_NE(saved.str().find("\"Size\"=dword:0000000c"), std::string::npos) << saved.str();
@@ -100,7 +112,8 @@ TEST_P(Closing, EndsThroughTheMainWindowSavingTheSettings) {
 std::vector<CloseCase> AllCases() {
   std::vector<CloseCase> cases;
   for (State s : {State::Title, State::Game, State::Question, State::About, State::Options})
-    for (Ending e : {Ending::CloseButton, Ending::Terminate, Ending::Interrupt})
+    for (Ending e : {Ending::CloseButton, Ending::Terminate, Ending::Interrupt, Ending::HangUp,
+                     Ending::ServerGone})
       cases.push_back({s, e});
   return cases;
 }

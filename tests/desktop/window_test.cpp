@@ -1,7 +1,8 @@
 // The desktop window itself: its scale (the largest that fits at first, Ctrl+plus and
 // Ctrl+minus, resizing that snaps to whole scales, remembered for the next run in device.conf,
-// --scale for one run, forgotten by --reset-settings), crisp pixels at every scale, full screen
-// centred on black, its icon and its class.
+// --scale for one run, forgotten by --reset-settings), never larger than the display and always
+// on it, crisp pixels at every scale, full screen centred on black with a window manager and
+// without one, its icon and its class.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -97,6 +98,7 @@ TEST_F(DesktopWindow, TheScaleFollowsTheKeysAndResizingAndIsRememberedForTheNext
 
 TEST_F(DesktopWindow, F11ShowsTheScreenCentredOnBlackAndBack) {
   HeadlessTwin twin(home_.TwinHive());
+  session_.AnnounceWindowManager();
   ASSERT_TRUE(session_.Launch(Environment(), {"--scale", "2"}));
   EXPECT_TRUE(AtScale(twin, 2, "window"));
 
@@ -113,6 +115,45 @@ TEST_F(DesktopWindow, F11ShowsTheScreenCentredOnBlackAndBack) {
   ASSERT_TRUE(session_.HonourFullScreenRequest()) << "F11 asked for no return to the window";
   EXPECT_TRUE(AtScale(twin, 2, "window-again"));
   EXPECT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+}
+
+// With no window manager to ask, the window itself covers the screen, and goes back.
+TEST_F(DesktopWindow, F11WithoutAWindowManagerCoversTheScreenAndBack) {
+  HeadlessTwin twin(home_.TwinHive());
+  ASSERT_TRUE(session_.Launch(Environment(), {"--scale", "2"}));
+  const auto windowed = session_.WindowPosition();
+
+  session_.Key("F11");
+  EXPECT_EQ(session_.WindowPosition(), std::make_pair(0, 0));
+  EXPECT_EQ(session_.WindowSize(), std::make_pair(kScreenWidth, kScreenHeight));
+  EXPECT_TRUE(WindowShows(session_, Enlarged(twin.Screen(), 3, kScreenWidth, kScreenHeight),
+                          "covering"));
+
+  session_.Key("F11");
+  EXPECT_TRUE(AtScale(twin, 2, "window-again"));
+  EXPECT_EQ(session_.WindowPosition(), windowed);
+  EXPECT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+}
+
+// No scale larger than the display: not asked for, nor chosen with the keys, and the window
+// stays on the screen as it grows.
+TEST_F(DesktopWindow, TheWindowNeverOutgrowsTheDisplayNorLeavesIt) {
+  HeadlessTwin twin(home_.TwinHive());
+  ASSERT_TRUE(session_.Launch(Environment(), {"--scale", "16"}));
+  EXPECT_TRUE(AtScale(twin, 3, "asked-for-16"));
+  EXPECT_FALSE(std::filesystem::exists(DeviceConf()));
+
+  session_.Key("ctrl+minus");
+  session_.Key("ctrl+minus");
+  EXPECT_TRUE(AtScale(twin, 1, "smallest"));
+  session_.Key("ctrl+plus");
+  session_.Key("ctrl+plus");
+  EXPECT_TRUE(AtScale(twin, 3, "grown"));
+  auto [x, y] = session_.WindowPosition();
+  EXPECT_TRUE(x >= 0 && y >= 0 && x + 720 <= kScreenWidth && y + 960 <= kScreenHeight)
+      << "the window lies at " << x << ", " << y;
+  EXPECT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+  EXPECT_EQ(ReadText(DeviceConf()), "scale=3\n");
 }
 
 TEST_F(DesktopWindow, ShowsTheDesktopTheProgramsIconAndTheClassOfItsEntry) {

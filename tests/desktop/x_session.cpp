@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -22,7 +25,8 @@ Display* Dpy(void* d) { return static_cast<Display*>(d); }
 // A request about a window that has just gone fails; Xlib's own handler would end the test.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {}) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
+            const std::string& errors = {}) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -39,8 +43,14 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   std::vector<char*> env;
   for (std::string& e : envStore) env.push_back(e.data());
   env.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errors.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return 0;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
 
@@ -106,6 +116,9 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
   ::close(fds[0]);
   if (number.empty()) return;
   name_ = ":" + number;
+  errors_ = (std::filesystem::temp_directory_path() /
+             ("zorvat-session-" + std::to_string(::getpid()) + "-" + number + ".log"))
+                .string();
   WaitUntil([&] { return (display_ = XOpenDisplay(name_.c_str())) != nullptr; }, 5000);
   XSetErrorHandler(IgnoreXError);
   // Requests to a window manager reach the root window's listeners.
@@ -124,6 +137,7 @@ XSession::~XSession() {
     ::kill(server_, SIGTERM);
     ::waitpid(server_, nullptr, 0);
   }
+  if (!errors_.empty()) ::unlink(errors_.c_str());
 }
 
 bool XSession::Launch(const std::vector<std::string>& environment,
@@ -132,7 +146,7 @@ bool XSession::Launch(const std::vector<std::string>& environment,
   env.push_back("DISPLAY=" + name_);
   std::vector<std::string> argv{ProgramPath()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  program_ = Spawn(argv, env);
+  program_ = Spawn(argv, env, errors_);
   if (program_ == 0) return false;
   if (!WaitUntil([&] { return (window_ = FindProgramWindow(Dpy(display_))) != 0; }, 10000))
     return false;
@@ -344,6 +358,40 @@ std::optional<int> XSession::SignalAndWait(int signal) {
   if (program_ <= 0) return std::nullopt;  // a pid of 0 would signal the whole process group
   ::kill(program_, signal);
   return WaitForExit();
+}
+
+std::optional<int> XSession::StopServerAndWait() {
+  if (program_ <= 0 || server_ == 0) return std::nullopt;
+  // The session's own connection goes first: Xlib would end the test when the server goes.
+  if (display_ != nullptr) XCloseDisplay(Dpy(display_));
+  display_ = nullptr;
+  ::kill(server_, SIGTERM);
+  ::waitpid(server_, nullptr, 0);
+  server_ = 0;
+  return WaitForExit();
+}
+
+void XSession::AnnounceWindowManager() {
+  Display* d = Dpy(display_);
+  Window check = XCreateSimpleWindow(d, Root(), -10, -10, 1, 1, 0, 0, 0);
+  Atom property = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  for (Window w : {static_cast<Window>(Root()), check})
+    XChangeProperty(d, w, property, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+  XSync(d, False);
+}
+
+std::pair<int, int> XSession::WindowPosition() {
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(Dpy(display_), window_, Root(), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
+std::string XSession::ProgramErrors() const {
+  std::stringstream text;
+  text << std::ifstream(errors_).rdbuf();
+  return text.str();
 }
 
 std::optional<int> XSession::WaitForExit() {

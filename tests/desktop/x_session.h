@@ -72,6 +72,17 @@ class XSession {
   std::optional<int> CloseAndWait();
   // Sends the program a signal, then waits for it to end, as CloseAndWait does.
   std::optional<int> SignalAndWait(int signal);
+  // Ends the X server under the program, as a logout or a crash of the server does, then
+  // waits for the program to end, as CloseAndWait does. The session is over.
+  std::optional<int> StopServerAndWait();
+
+  // Plays a window manager's first part: the root window says one runs (the session still
+  // does the rest, as HonourFullScreenRequest).
+  void AnnounceWindowManager();
+  // Where the window lies on the X screen.
+  std::pair<int, int> WindowPosition();
+  // What the program wrote to standard error so far, in the run started last.
+  std::string ProgramErrors() const;
 
  private:
   int Run(const std::vector<std::string>& argv);
@@ -84,6 +95,7 @@ class XSession {
   unsigned long cover_ = 0;
   pid_t server_ = 0;
   pid_t program_ = 0;
+  std::string errors_;  // the file that holds the program's standard error
   void* display_ = nullptr;  // the Xlib connection
   unsigned long window_ = 0;
 };

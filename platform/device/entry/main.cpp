@@ -12,10 +12,13 @@
 #include "device/device_settings.h"
 #include "device/entry/program_start.h"
 #include "device/headless/headless_backend.h"
+#include "device/peers/instance_lock.h"
 #include "device/sdl/sdl_backend.h"
+#include "registry/hive_file.h"
 #include "registry/registry.h"
 #include "resource/program_module.h"
 #include "user/message_box.h"
+#include "user/messaging.h"
 #ifdef ZORVAT_TEST_CLOCK
 #include "device/entry/stopped_clock.h"
 #endif
@@ -32,12 +35,15 @@ struct Options {
 void Usage(FILE* to) {
   std::fputs(
       "usage: zorvat [--scale N] [--reset-settings]\n"
-      "  --scale N         show the 240 x 320 screen N times larger for this run (default: the\n"
-      "                    scale chosen last, or the largest that fits)\n"
+      "  --scale N         show the 240 x 320 screen N times larger for this run, up to the\n"
+      "                    largest that fits (default: the scale chosen last, or the largest)\n"
       "  --reset-settings  put the game's settings back to their installed values, forget the\n"
       "                    window's scale, and exit\n"
       "In the window, Ctrl+plus and Ctrl+minus change the scale, F11 switches to full screen.\n"
-      "The backend is the desktop window; ZORVAT_BACKEND=headless runs without a screen.\n",
+#ifdef ZORVAT_TEST_SWITCHES
+      "The backend is the desktop window; ZORVAT_BACKEND=headless runs without a screen.\n"
+#endif
+      ,
       to);
 }
 
@@ -48,7 +54,11 @@ bool Parse(int argc, char** argv, Options& options) {
       std::exit(0);
     } else if (std::strcmp(argv[i], "--reset-settings") == 0) {
       options.resetSettings = true;
-    } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+    } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 == argc) {
+      std::fprintf(stderr, "zorvat: --scale needs a number, from 1 to %d\n",
+                   ce::DeviceSettings::kMaxScale);
+      return false;
+    } else if (std::strcmp(argv[i], "--scale") == 0) {
       char* end = nullptr;
       long scale = std::strtol(argv[++i], &end, 10);
       if (end == nullptr || *end != '\0' || scale < 1 || scale > ce::DeviceSettings::kMaxScale) {
@@ -78,11 +88,14 @@ constexpr BackendEntry kBackends[] = {
      [](const Options& o) {
        ce::DeviceSettings* settings = o.settings;
        return ce::CreateSdlBackend(
-           ce::SdlOptions{o.scale, settings->Scale(), [settings](int scale) {
+           ce::SdlOptions{o.scale, settings->Scale(),
+                          [settings](int scale) {
                             if (!settings->SetScale(scale))
                               std::fprintf(stderr, "zorvat: cannot write %s\n",
                                            settings->Path().c_str());
-                          }});
+                          },
+                          // The program ends as closing its window ends it, saving the settings.
+                          [] { ce::user::CloseNow(); }});
      }},
     {"headless",
      [](const Options&) -> std::unique_ptr<ce::Backend> {
@@ -93,6 +106,15 @@ constexpr BackendEntry kBackends[] = {
 };
 
 std::unique_ptr<ce::Backend> CreateBackend(const Options& options) {
+  bool known = options.backend.empty();
+  for (const BackendEntry& entry : kBackends) known = known || options.backend == entry.name;
+  if (!known) {
+    std::fprintf(stderr, "zorvat: ZORVAT_BACKEND=%s is not a backend; it may be", options.backend.c_str());
+    for (const BackendEntry& entry : kBackends)
+      std::fprintf(stderr, "%s %s", &entry == kBackends ? "" : " or", entry.name);
+    std::fputs("\n", stderr);
+    return nullptr;
+  }
   for (const BackendEntry& entry : kBackends) {
     if (!options.backend.empty() && options.backend != entry.name) continue;
     if (auto backend = entry.create(options)) {
@@ -108,6 +130,12 @@ std::unique_ptr<ce::Backend> CreateBackend(const Options& options) {
 }
 
 int ResetSettings(ce::DeviceSettings& settings) {
+  // A running game would write its own values back when it ends.
+  ce::InstanceLock running(ce::registry::HivePath());
+  if (running.GetState() == ce::InstanceLock::State::Taken) {
+    std::fputs("zorvat: Zorvat is running; close it first\n", stderr);
+    return 1;
+  }
   auto backend = std::make_unique<ce::HeadlessBackend>();
   ce::Device device(std::move(backend));
   ce::registry::Registry& registry = device.Registry();

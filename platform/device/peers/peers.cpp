@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +22,12 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "device/device.h"
+#include "device/peers/instance_lock.h"
 #include "device/peers/questions.h"
+#include "registry/hive_file.h"
 
 namespace ce {
 
@@ -113,34 +117,57 @@ bool FillAddress(sockaddr_un& addr, const std::filesystem::path& path) {
   return true;
 }
 
-// The private folder of this user's sockets, made if missing; nothing when it cannot be made
-// safe (it must belong to this user and be closed to others).
-std::optional<std::filesystem::path> Folder() {
-  std::filesystem::path folder;
-  if (const char* dir = std::getenv("ZORVAT_RUNTIME_DIR"); dir != nullptr && *dir != 0)
-    folder = dir;
-  else if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && *xdg != 0)
-    folder = std::filesystem::path(xdg) / "zorvat";
-  else
-    folder = "/tmp/zorvat-" + std::to_string(geteuid());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+// A device's socket in the folder.
+std::filesystem::path SocketOf(const std::filesystem::path& folder, pid_t pid) {
+  return folder / (std::to_string(pid) + ".sock");
+}
+
+// Whether a folder can hold this user's sockets, made if missing: it must belong to this user,
+// be closed to others and be short enough for a socket's address.
+bool Private(const std::filesystem::path& folder) {
+  if (SocketOf(folder, ::getpid()).string().size() >= sizeof(sockaddr_un::sun_path)) return false;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
   struct stat st{};
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+    return false;
+  return (st.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
+}
+
+// The private folder of this user's sockets: the one ZORVAT_RUNTIME_DIR names, else the first
+// that can be made safe of $XDG_RUNTIME_DIR/zorvat and /tmp/zorvat-<uid>; nothing when none can.
+std::optional<std::filesystem::path> Folder() {
+  if (const char* dir = std::getenv("ZORVAT_RUNTIME_DIR"); dir != nullptr && *dir != 0) {
+    if (Private(dir)) return std::filesystem::path(dir);
     return std::nullopt;
-  if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return std::nullopt;
-  return folder;
+  }
+  std::vector<std::filesystem::path> candidates;
+  if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && *xdg != 0)
+    candidates.push_back(std::filesystem::path(xdg) / "zorvat");
+  candidates.push_back("/tmp/zorvat-" + std::to_string(geteuid()));
+  for (const auto& folder : candidates)
+    if (Private(folder)) return folder;
+  return std::nullopt;
+}
+
+
+// A connection to a device's socket; -1 when there is none. A socket nobody answers is removed:
+// the device that made it is gone.
+int Connect(const std::filesystem::path& socket) {
+  sockaddr_un addr;
+  if (!FillAddress(addr, socket)) return -1;
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (errno == ECONNREFUSED) ::unlink(socket.c_str());
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 std::optional<std::string> Ask(const std::filesystem::path& socket, const std::string& question) {
-  sockaddr_un addr;
-  if (!FillAddress(addr, socket)) return std::nullopt;
-  Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  Fd fd(Connect(socket));
   if (fd.get() < 0) return std::nullopt;
-  if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    // Nobody answers: the device that made it is gone.
-    if (errno == ECONNREFUSED) ::unlink(socket.c_str());
-    return std::nullopt;
-  }
   if (!PeerIsUs(fd.get()) || !WriteAll(fd.get(), question + "\n")) return std::nullopt;
   return ReadLine(fd.get());
 }
@@ -159,6 +186,7 @@ struct Peers::Impl {
   };
 
   explicit Impl(std::function<void()> wakeProgram) : wake(std::move(wakeProgram)) {}
+
   ~Impl() {
     if (acceptor.joinable()) {
       char c = 0;
@@ -173,6 +201,33 @@ struct Peers::Impl {
       std::filesystem::remove(own, ignored);
     }
     ReleaseStartLock();
+  }
+
+  // The sockets of devices that are gone: nobody answers them.
+  static void RemoveStaleSockets(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      if (entry.path().extension() != ".sock") continue;
+      Fd probe(Connect(entry.path()));  // removes the socket when nobody answers
+    }
+  }
+
+  // Listens on a socket of its own in the folder, answering on a thread of its own.
+  bool StartAnswering(const std::filesystem::path& folder) {
+    own = SocketOf(folder, ::getpid());
+    sockaddr_un addr;
+    if (!FillAddress(addr, own)) return false;
+    ::unlink(own.c_str());
+    listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0) return false;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener, 8) != 0 || ::pipe2(stopPipe, O_CLOEXEC) != 0) {
+      ::close(listener);
+      listener = -1;
+      return false;
+    }
+    acceptor = std::thread([this] { AcceptLoop(); });
+    return true;
   }
 
   void ReleaseStartLock() {
@@ -212,6 +267,7 @@ struct Peers::Impl {
   }
 
   std::function<void()> wake;
+  std::unique_ptr<InstanceLock> instance;
   std::filesystem::path own;
   int startLock = -1;
   int listener = -1;
@@ -231,22 +287,25 @@ void Peers::WindowCreated() { impl_->ReleaseStartLock(); }
 
 bool Peers::Listen() {
   Impl& d = *impl_;
+  const std::filesystem::path hive = registry::HivePath();
   auto folder = Folder();
-  if (!folder) return false;
-  d.startLock = TakeStartLock(*folder);
-  d.own = *folder / (std::to_string(::getpid()) + ".sock");
-  sockaddr_un addr;
-  if (!FillAddress(addr, d.own)) return false;
-  ::unlink(d.own.c_str());
-  d.listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (d.listener < 0) return false;
-  if (::bind(d.listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(d.listener, 8) != 0 || ::pipe2(d.stopPipe, O_CLOEXEC) != 0) {
-    ::close(d.listener);
-    d.listener = -1;
-    return false;
+  // The devices starting before this one have their windows first.
+  if (folder) d.startLock = TakeStartLock(*folder);
+  d.instance = std::make_unique<InstanceLock>(hive);
+  if (d.instance->GetState() == InstanceLock::State::Unavailable)
+    std::fprintf(stderr, "zorvat: cannot lock %s (%s): a second start may run a second game\n",
+                 d.instance->Path().c_str(), d.instance->Problem().c_str());
+  if (!folder) {
+    if (d.instance->GetState() == InstanceLock::State::Held)
+      std::fputs("zorvat: no private runtime folder ($XDG_RUNTIME_DIR/zorvat or /tmp/zorvat-<uid>):"
+                 " a second start cannot bring this one to the front\n",
+                 stderr);
+    return true;
   }
-  d.acceptor = std::thread([&d] { d.AcceptLoop(); });
+  if (d.instance->GetState() == InstanceLock::State::Held) d.RemoveStaleSockets(*folder);
+  if (!d.StartAnswering(*folder))
+    std::fprintf(stderr, "zorvat: cannot listen in %s: a second start cannot bring this one to "
+                 "the front\n", folder->c_str());
   return true;
 }
 
@@ -266,20 +325,26 @@ void Peers::Serve() {
 }
 
 HWND Peers::Find(LPCWSTR className, LPCWSTR title) {
+  Impl& d = *impl_;
+  // The only device on its hive finds no window of another.
+  if (!d.instance || d.instance->GetState() != InstanceLock::State::Taken) return nullptr;
   auto question = peers::FindQuestion(className, title);
+  if (!question) return nullptr;
+  auto hwnd = reinterpret_cast<HWND>(Device::Current().NewHandle());
+  // Only the device that holds the lock is asked: the others run on other hives.
   auto folder = Folder();
-  if (!question || !folder) return nullptr;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
-    if (entry.path() == impl_->own || entry.path().extension() != ".sock") continue;
-    auto answer = Ask(entry.path(), *question);
-    auto id = answer ? peers::FoundWindow(*answer) : std::nullopt;
-    if (!id) continue;
-    auto hwnd = reinterpret_cast<HWND>(Device::Current().NewHandle());
-    impl_->remote[hwnd] = Impl::RemoteWindow{entry.path(), *id};
-    return hwnd;
+  if (pid_t holder = d.instance->Holder(); folder && holder != 0) {
+    std::filesystem::path socket = SocketOf(*folder, holder);
+    auto answer = Ask(socket, *question);
+    if (auto id = answer ? peers::FoundWindow(*answer) : std::nullopt) {
+      d.remote[hwnd] = Impl::RemoteWindow{socket, *id};
+      return hwnd;
+    }
   }
-  return nullptr;
+  // The device holding the lock runs the same program, whether or not it answers: its window
+  // stands for the one asked for, which cannot be brought to the front.
+  d.remote[hwnd] = Impl::RemoteWindow{{}, {}};
+  return hwnd;
 }
 
 bool Peers::IsRemote(HWND hwnd) const { return impl_->remote.contains(hwnd); }
@@ -287,6 +352,14 @@ bool Peers::IsRemote(HWND hwnd) const { return impl_->remote.contains(hwnd); }
 bool Peers::Raise(HWND hwnd) {
   auto it = impl_->remote.find(hwnd);
   if (it == impl_->remote.end()) return false;
+  if (it->second.socket.empty()) {
+    pid_t holder = impl_->instance->Holder();
+    std::fprintf(stderr, "zorvat: Zorvat is already running (process %s), but %s\n",
+                 holder != 0 ? std::to_string(holder).c_str() : "unknown",
+                 Folder() ? "it does not answer: it cannot be brought to the front"
+                          : "there is no private runtime folder to ask it to come to the front");
+    return false;
+  }
   auto answer = Ask(it->second.socket, peers::RaiseQuestion(it->second.id));
   return answer && peers::Raised(*answer);
 }

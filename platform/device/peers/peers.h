@@ -24,7 +24,7 @@ class Peers {
   Peers& operator=(const Peers&) = delete;
 
   // Waits for the devices starting before this one (a few seconds at most), then starts
-  // answering other devices. False when they cannot be reached at all.
+  // answering other devices. False when this device can neither ask nor be asked.
   bool Listen();
   // The device has made a top-level window: the next device to start may look for it.
   void WindowCreated();

@@ -1,13 +1,23 @@
 #include "device/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
 
+#include "device/sdl/closing_signals.h"
 #include "gdi/surface.h"
 #include "sound/mixer.h"
 
@@ -23,11 +33,60 @@ void NameTheWindowsClass() {
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.zorvat.Zorvat", 0);
 }
 
+// The display the environment names, for messages.
+std::string DisplayName() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value != nullptr && *value != 0) return value;
+  return "(none)";
+}
+
+// Why SDL could not open a window, in the player's words: its own reason, or what the
+// environment lacks when SDL has only off-screen drivers left.
+std::string WhyNoWindow(bool offScreen) {
+  if (!offScreen) return SDL_GetError();
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x == nullptr || *x == 0) && (wayland == nullptr || *wayland == 0))
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  return "no display server answers there";
+}
+
+// SDL's drivers that show nothing on any screen.
+bool ShowsNothing(const char* driver) {
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+         std::strcmp(driver, "dummy") == 0;
+}
+
+// ALSA's library, loaded before SDL's audio loads it, with its messages silenced: without a
+// sound card it prints a dozen lines at every attempt to open the output, which the game copes
+// with by staying silent. Nothing when the library is not installed.
+class QuietAlsa {
+ public:
+  QuietAlsa() : library_(::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+    if (library_ == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(
+        ::dlsym(library_, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr) setHandler(&Silent);
+  }
+  ~QuietAlsa() {
+    if (library_ != nullptr) ::dlclose(library_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  static void Silent(const char*, int, const char*, int, const char*, ...) {}
+  void* library_;
+};
+
 // RAII for the SDL library and its objects.
 struct SdlLibrary {
   bool ok = false;
   SdlLibrary() {
     NameTheWindowsClass();
+    // SIGTERM and SIGINT are the backend's own (ClosingSignals), with SIGHUP.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   }
   ~SdlLibrary() {
@@ -51,11 +110,11 @@ int FittingScale(int display) {
   return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
 }
 
-// The scale a window starts with: the one asked for; else the one remembered, as long as it
+// The scale a window starts with: the one asked for, or else the one remembered, as long as it
 // fits the display; else the largest that fits.
 int StartingScale(const SdlOptions& options) {
   int fitting = FittingScale(0);
-  if (options.scale > 0) return options.scale;
+  if (options.scale > 0) return std::min(options.scale, fitting);
   if (options.remembered && *options.remembered > 0) return std::min(*options.remembered, fitting);
   return fitting;
 }
@@ -104,8 +163,21 @@ int VirtualKey(SDL_Keycode key) {
 
 class SdlBackend final : public Backend {
  public:
-  explicit SdlBackend(const SdlOptions& options) : chosen_(options.chosen) {
-    if (!library_.ok) return;
+  explicit SdlBackend(const SdlOptions& options)
+      : displayLost_(options.displayLost), chosen_(options.chosen) {
+    if (!library_.ok) {
+      failure_ = WhyNoWindow(false);
+      return;
+    }
+    if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+      failure_ = WhyNoWindow(true);
+      return;
+    }
+    signals_.Start([] {
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    });
     // Every screen pixel a sharp square, whatever the scale.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     scale_ = StartingScale(options);
@@ -113,12 +185,20 @@ class SdlBackend final : public Backend {
         "Zorvat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
         kScreenHeight * scale_,
         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window_) return;
+    if (!window_) {
+      failure_ = WhyNoWindow(false);
+      return;
+    }
     SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) return;
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
+    if (renderer_)
+      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
+    if (!texture_) {
+      failure_ = WhyNoWindow(false);
+      return;
+    }
+    WatchTheXConnection();
     wakeEvent_ = SDL_RegisterEvents(1);
     reportFirstFrame_ = std::getenv("ZORVAT_FIRST_FRAME") != nullptr;
   }
@@ -128,10 +208,13 @@ class SdlBackend final : public Backend {
   }
 
   bool Ready() const { return texture_ != nullptr; }
+  // Why there is no window, when there is none.
+  const std::string& Failure() const { return failure_; }
 
   uint64_t Milliseconds() override { return SDL_GetTicks64(); }
 
   std::optional<InputEvent> WaitEvent(std::optional<uint64_t> deadline) override {
+    if (lost_) return WaitWithoutDisplay(deadline);
     for (;;) {
       SDL_Event e;
       int got;
@@ -152,6 +235,7 @@ class SdlBackend final : public Backend {
   }
 
   void Present(const gdi::Surface& screen, const Rect& changed) override {
+    if (lost_) return;
     SDL_Rect r{changed.left, changed.top, changed.right - changed.left,
                changed.bottom - changed.top};
     SDL_UpdateTexture(texture_.get(), &r, screen.Row(changed.top) + changed.left,
@@ -172,6 +256,7 @@ class SdlBackend final : public Backend {
   }
 
   void Wake() override {
+    if (lost_) return;
     SDL_Event e{};
     e.type = wakeEvent_;
     SDL_PushEvent(&e);
@@ -191,12 +276,14 @@ class SdlBackend final : public Backend {
   }
 
   void Raise() override {
+    if (lost_) return;
     SDL_RestoreWindow(window_.get());
     SDL_RaiseWindow(window_.get());
   }
 
   void SetWindowIcon(int width, int height, std::span<const uint32_t> pixels) override {
-    if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) return;
+    if (lost_ || width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height)
+      return;
     // SDL copies the pixels into the window's property; the surface only lends them.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint32_t*>(pixels.data()), width, height, 32,
@@ -207,7 +294,63 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // On X11, a broken connection to the server ends the program through DisplayLost (Xlib
+  // would end the process at once), and full screen needs to know whether a window manager
+  // runs.
+  void WatchTheXConnection() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_.get(), &info) || info.subsystem != SDL_SYSWM_X11) return;
+    x11_ = info.info.x11.display;
+    // Xlib's own report is replaced by DisplayLost's.
+    XSetIOErrorHandler([](Display*) { return 0; });
+    XSetIOErrorExitHandler(
+        x11_, [](Display*, void* self) { static_cast<SdlBackend*>(self)->DisplayLost(); }, this);
+  }
+
+  [[noreturn]] void DisplayLost() {
+    lost_ = true;
+    std::fprintf(stderr, "zorvat: the connection to display %s was lost\n", DisplayName().c_str());
+    // Whatever the program still does without a display, it ends within a few seconds.
+    std::thread([] {
+      std::this_thread::sleep_for(std::chrono::seconds(5));
+      std::fflush(nullptr);
+      ::_exit(1);
+    }).detach();
+    if (displayLost_) displayLost_();
+    std::fflush(nullptr);
+    ::_exit(1);
+  }
+
+  // With the display gone no input ever comes: only the deadline passes.
+  std::optional<InputEvent> WaitWithoutDisplay(std::optional<uint64_t> deadline) {
+    for (;;) {
+      uint64_t now = Milliseconds();
+      if (deadline && *deadline <= now) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(deadline ? *deadline - now : 1000));
+    }
+  }
+
+  // Whether a window manager runs, as the standard property on the root window says; on
+  // displays other than X11 there always is one.
+  bool HasWindowManager() const {
+    if (x11_ == nullptr) return true;
+    Atom check = XInternAtom(x11_, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(x11_, DefaultRootWindow(x11_), check, 0, 1, False,
+                                    XA_WINDOW, &type, &format, &count, &after,
+                                    &data) == Success &&
+                 type == XA_WINDOW && count == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+  }
+
   void Render() {
+    if (lost_) return;
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     SDL_Rect dst = Viewport();
@@ -220,33 +363,66 @@ class SdlBackend final : public Backend {
   }
   // Whether the host decides the window's size: full screen or maximised.
   bool SizedByHost() const {
-    return (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
+    return coveringDisplay_ ||
+           (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
   }
   int MostScale() const { return FittingScale(SDL_GetWindowDisplayIndex(window_.get())); }
 
-  // Shows the screen at a whole scale: the window takes its size, and a scale that differs from
-  // the one before is the player's choice. Leaves a full-screen window as it is.
+  // Shows the screen at a whole scale that fits the display: the window takes its size, within
+  // the display, and a scale that differs from the one before is the player's choice. Leaves a
+  // full-screen window as it is.
   void ApplyScale(int scale) {
     if (SizedByHost()) return;
-    scale = std::max(scale, 1);
+    scale = std::clamp(scale, 1, MostScale());
     bool changed = scale != scale_;
     scale_ = scale;
     SDL_SetWindowSize(window_.get(), kScreenWidth * scale_, kScreenHeight * scale_);
+    KeepOnDisplay();
     Render();
     if (changed && chosen_) chosen_(scale_);
   }
 
+  // Moves the window as little as needed for all of it to lie in the display's usable area
+  // (a window manager may do it too; without one, nothing else does).
+  void KeepOnDisplay() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0),
+                                   &usable) != 0)
+      return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    int left = std::clamp(x, usable.x, std::max(usable.x, usable.x + usable.w - kScreenWidth * scale_));
+    int top = std::clamp(y, usable.y, std::max(usable.y, usable.y + usable.h - kScreenHeight * scale_));
+    if (left != x || top != y) SDL_SetWindowPosition(window_.get(), left, top);
+  }
+
+  // Full screen is the host's when a window manager runs; without one, the window itself
+  // covers the display, and goes back to where it was.
   void ToggleFullScreen() {
-    bool full = FullScreen();
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (full) ApplyScale(scale_);
+    if (coveringDisplay_) {
+      coveringDisplay_ = false;
+      SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+      ApplyScale(scale_);
+    } else if (!FullScreen() && !HasWindowManager()) {
+      SDL_Rect display;
+      if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &display) != 0)
+        return;
+      SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+      coveringDisplay_ = true;
+      SDL_SetWindowPosition(window_.get(), display.x, display.y);
+      SDL_SetWindowSize(window_.get(), display.w, display.h);
+    } else {
+      bool full = FullScreen();
+      SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      if (full) ApplyScale(scale_);
+    }
     Render();
   }
 
   // The window's new size: outside full screen, it snaps to a whole scale.
   void Resized(int width, int height) {
     if (!SizedByHost() && (width != kScreenWidth * scale_ || height != kScreenHeight * scale_))
-      ApplyScale(SnappedScale(width, height, scale_, std::max(MostScale(), scale_)));
+      ApplyScale(SnappedScale(width, height, scale_, MostScale()));
     Render();
   }
 
@@ -377,7 +553,17 @@ class SdlBackend final : public Backend {
     return true;
   }
 
+  // Declared first: the signals are blocked before SDL starts any thread, and ALSA's library
+  // outlives the audio output.
+  ClosingSignals signals_;
+  QuietAlsa alsa_;
   SdlLibrary library_;
+  std::string failure_;
+  Display* x11_ = nullptr;  // the X connection, when the window is on X11
+  std::atomic<bool> lost_ = false;
+  std::function<void()> displayLost_;
+  bool coveringDisplay_ = false;  // full screen without a window manager
+  SDL_Point windowed_{};          // where the window was before it covered the display
   SDL_AudioDeviceID audio_ = 0;
   bool audioFailed_ = false;
   std::unique_ptr<sound::Mixer> mixer_;
@@ -398,7 +584,8 @@ class SdlBackend final : public Backend {
 std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options) {
   auto backend = std::make_unique<SdlBackend>(options);
   if (!backend->Ready()) {
-    std::fprintf(stderr, "zorvat: cannot open a window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "zorvat: cannot open a window on display %s: %s\n",
+                 DisplayName().c_str(), backend->Failure().c_str());
     return nullptr;
   }
   return backend;
