@@ -18,15 +18,15 @@ struct KnownFont {
     std::array<std::string_view, 2> paths;
 };
 
-// The faces the pictures use. Tahoma-metric faces come with fonts-wine; DejaVu with
-// fonts-dejavu-core.
+// The faces the pictures use. Tahoma-metric faces come with fonts-wine; DejaVu Sans with
+// fonts-dejavu-core, its condensed faces with fonts-dejavu-extra.
 constexpr KnownFont kFonts[] = {
     {"Tahoma", "fonts-wine", {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/wine/tahoma.ttf"}},
     {"Tahoma Bold", "fonts-wine",
      {"/usr/share/wine/fonts/tahomabd.ttf", "/usr/share/fonts/wine/tahomabd.ttf"}},
     {"DejaVu Sans Bold", "fonts-dejavu-core",
      {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", ""}},
-    {"DejaVu Sans Condensed Bold", "fonts-dejavu-core",
+    {"DejaVu Sans Condensed Bold", "fonts-dejavu-extra",
      {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", ""}},
     {"DejaVu Sans", "fonts-dejavu-core", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", ""}},
 };

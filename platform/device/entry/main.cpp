@@ -34,11 +34,12 @@ struct Options {
 
 void Usage(FILE* to) {
   std::fputs(
-      "usage: zorvat [--scale N] [--reset-settings]\n"
+      "usage: zorvat [--scale N] [--reset-settings] [--version]\n"
       "  --scale N         show the 240 x 320 screen N times larger for this run, up to the\n"
       "                    largest that fits (default: the scale chosen last, or the largest)\n"
       "  --reset-settings  put the game's settings back to their installed values, forget the\n"
       "                    window's scale, and exit\n"
+      "  --version         print the version and exit\n"
       "In the window, Ctrl+plus and Ctrl+minus change the scale, F11 switches to full screen.\n"
 #ifdef ZORVAT_TEST_SWITCHES
       "The backend is the desktop window; ZORVAT_BACKEND=headless runs without a screen.\n"
@@ -51,6 +52,9 @@ bool Parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       Usage(stdout);
+      std::exit(0);
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      std::puts("zorvat " ZORVAT_VERSION);
       std::exit(0);
     } else if (std::strcmp(argv[i], "--reset-settings") == 0) {
       options.resetSettings = true;

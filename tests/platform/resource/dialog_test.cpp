@@ -44,7 +44,7 @@ const DialogCase kDialogs[] = {
          {1000, L"STATIC", kSsLeft | kGroup, 0, 0, 140, 15, Text(L"About")},
          {0xFFFF, L"STATIC", kSsIcon, 5, 20, 20, 20, Ordinal(101)},
          {0xFFFF, L"STATIC", kSsLeft | kGroup, 30, 20, 105, 22,
-          Text(L"Zorvat Version 1.0\nCopyright \u00a9 2003 VORKAL")},
+          Text(L"Zorvat Version " ZORVAT_VERSION L"\nCopyright \u00a9 2003 VORKAL")},
          {0xFFFF, L"STATIC", kSsBitmap, 5, 50, 147, 1, Ordinal(104)},
          {0xFFFF, L"STATIC", kSsCenter | kGroup, 5, 58, 130, 25,
           Text(L"Find the way out of the maze\nbefore the time runs out!")},
