@@ -144,6 +144,8 @@ mergeInto(LibraryManager.library, {
     d.listen(window, 'pagehide', d.onPageHide);
 
     zorvat.wake = function() { d.push({kind: d.WAKE, x: 0, y: 0, key: 0}); };
+    // Ends the program as leaving the page does.
+    zorvat.close = d.onPageHide;
   },
 
   zorvat_web_stop__deps: ['$WebDevice'],
@@ -152,6 +154,7 @@ mergeInto(LibraryManager.library, {
     WebDevice.removers = [];
     WebDevice.events = [];
     zorvat.wake = function() {};
+    zorvat.close = function() {};
   },
 
   zorvat_web_take_event__deps: ['$WebDevice'],
