@@ -2,7 +2,8 @@
 // The browser build's figures: the size of each file of the site, raw and compressed as a
 // server sends it (gzip -9, and brotli at its best), and the time from the start of the
 // navigation to the first frame the program presents (zorvat.firstFrameAt), in fresh page
-// loads, each in a new browser context with nothing cached, against the target of one second.
+// loads, each in a new browser context with nothing cached, against the target of one second;
+// and the same context's next load, from the service worker's cache once it is active.
 //
 //   node bench/web_figures.mjs [--loads N] [--site DIR]
 //
@@ -58,14 +59,19 @@ const median = (values) => {
 async function firstFrames(site, loads) {
   const server = await serve(site);
   const browser = await launch();
-  const times = [];
+  const times = { fresh: [], cached: [] };
+  const firstFrame = async (page) => {
+    await page.goto(server.url);
+    const at = await page.waitForFunction(() => globalThis.zorvat?.firstFrameAt, null, { timeout: 15000 });
+    return at.jsonValue();
+  };
   try {
     for (let i = 0; i < loads; ++i) {
       const context = await newContext(browser);
       const page = await context.newPage();
-      await page.goto(server.url);
-      const at = await page.waitForFunction(() => globalThis.zorvat?.firstFrameAt, null, { timeout: 15000 });
-      times.push(await at.jsonValue());
+      times.fresh.push(await firstFrame(page));
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      times.cached.push(await firstFrame(page));
       await context.close();
     }
   } finally {
@@ -86,10 +92,12 @@ console.log('|---|---:|---:|---:|');
 for (const f of [...files, { name: '**all**', ...total }])
   console.log(`| ${f.name} | ${kb(f.raw)} | ${kb(f.gzip)} | ${kb(f.brotli)} |`);
 
-const times = await firstFrames(site, loads);
-const m = median(times);
-console.log('');
-console.log(`First frame after the start of the navigation, ${loads} fresh loads: ` +
-  `median ${m.toFixed(0)} ms (fastest ${Math.min(...times).toFixed(0)}, slowest ${Math.max(...times).toFixed(0)}); ` +
-  `target ${TARGET_MS} ms: ${m <= TARGET_MS ? 'met' : 'missed'}`);
-console.log(`Each load in ms: ${times.map((t) => t.toFixed(0)).join(' ')}`);
+const all = await firstFrames(site, loads);
+for (const [kind, times] of [['fresh loads', all.fresh], ['next loads, from the worker\'s cache', all.cached]]) {
+  const m = median(times);
+  console.log('');
+  console.log(`First frame after the start of the navigation, ${loads} ${kind}: ` +
+    `median ${m.toFixed(0)} ms (fastest ${Math.min(...times).toFixed(0)}, slowest ${Math.max(...times).toFixed(0)}); ` +
+    `target ${TARGET_MS} ms: ${m <= TARGET_MS ? 'met' : 'missed'}`);
+  console.log(`Each load in ms: ${times.map((t) => t.toFixed(0)).join(' ')}`);
+}

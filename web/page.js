@@ -208,7 +208,7 @@
     const registration = await navigator.serviceWorker.getRegistration();
     if (!registration || !registration.active) return false;
     // Offline, the check fails at once; on a network that does not answer it is given up.
-    await within(registration.update().catch(function() {}), 3000);
+    await within(registration.update().catch(function() {}), 2000);
     const worker = registration.installing || registration.waiting;
     if (!worker) return false;
     if (worker.state === 'installing') showToast('Zorvat is updating\u2026');
