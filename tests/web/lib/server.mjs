@@ -45,10 +45,13 @@ function fileFor(root, url) {
   }
 }
 
-// Starts serving `root`; resolves to { url, port, close() } once it listens.
+// Starts serving `root`; resolves to { url, port, requests, close() } once it listens, where
+// `requests` lists the path of every request in its order.
 export function serve(root = SITE, port = 0) {
   const base = resolve(root);
+  const requests = [];
   const server = createServer((request, response) => {
+    requests.push(request.url);
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
@@ -73,6 +76,7 @@ export function serve(root = SITE, port = 0) {
       done({
         url: `http://127.0.0.1:${bound}/`,
         port: bound,
+        requests,
         close: () => new Promise((closed) => {
           server.closeAllConnections();
           server.close(() => closed());

@@ -108,11 +108,14 @@ test('after the first visit, the game plays to the win with the network gone', a
   await context.close();
 });
 
+// The files that the worker of a folder of the site keeps.
+const workerFiles = (site) =>
+  Object.keys(JSON.parse(/const FILES = (\{[^}]*\});/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1]));
+
 // The build's own step that writes the worker, run over a folder of the site.
 function writeWorker(site) {
-  const names = Object.keys(JSON.parse(/const FILES = (\{[^}]*\});/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1]));
-  execFileSync('cmake', [`-DSITE=${site}`, `-DTEMPLATE=${join(WEB, 'sw.js')}`, `-DFILES=${names.join(';')}`,
-    '-P', join(WEB, 'worker.cmake')]);
+  execFileSync('cmake', [`-DSITE=${site}`, `-DTEMPLATE=${join(WEB, 'sw.js')}`,
+    `-DFILES=${workerFiles(site).join(';')}`, '-P', join(WEB, 'worker.cmake')]);
 }
 
 test('the next load after a new build is served runs the new build, and never a mix', async (t) => {
@@ -127,6 +130,9 @@ test('the next load after a new build is served runs the new build, and never a 
     await activeWorker(page);
     const [old] = await siteCaches(page);
     assert.match(old, /^zorvat-[0-9a-f]{16}$/);
+    // The browser's first look for a new worker after one is installed can take it seconds,
+    // longer than the page waits for it: it is made here, before there is one to find.
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
 
     // The new build: page.js changed, and the worker that names it.
     const original = readFileSync(join(copy, 'page.js'));
@@ -135,8 +141,12 @@ test('the next load after a new build is served runs the new build, and never a 
 
     await t.test('a server with the new worker but an old file: the old version plays on', async () => {
       writeFileSync(join(copy, 'page.js'), original);
+      site.requests.length = 0;
       await page.reload();
       await waitForStart(page);
+      // The page itself came from the cache; the new worker fetched the site to install.
+      assert.deepEqual(site.requests.filter((r) => r !== '/sw.js').sort(),
+        workerFiles(copy).map((name) => `/${name}`).sort(), 'what the server was asked for');
       assert.equal(await page.evaluate(marked), false, 'the page runs the old page.js');
       assert.deepEqual(await siteCaches(page), [old], 'the caches');
       assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting), null,
