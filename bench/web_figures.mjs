@@ -3,7 +3,7 @@
 // server sends it (gzip -9, and brotli at its best), and the time from the start of the
 // navigation to the first frame the program presents (zorvat.firstFrameAt), in fresh page
 // loads, each in a new browser context with nothing cached, against the target of one second;
-// and the same context's next load, from the service worker's cache once it is active.
+// and as many loads again of one context from the service worker's cache, once it has settled.
 //
 //   node bench/web_figures.mjs [--loads N] [--site DIR]
 //
@@ -68,12 +68,17 @@ async function firstFrames(site, loads) {
   try {
     for (let i = 0; i < loads; ++i) {
       const context = await newContext(browser);
-      const page = await context.newPage();
-      times.fresh.push(await firstFrame(page));
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      times.cached.push(await firstFrame(page));
+      times.fresh.push(await firstFrame(await context.newPage()));
       await context.close();
     }
+    // For a few seconds after a worker installs, the browser takes seconds over the page's look
+    // for a newer one (the page waits two at most): later visits do not see that.
+    const context = await newContext(browser);
+    const page = await context.newPage();
+    await firstFrame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((done) => setTimeout(done, 5000))));
+    for (let i = 0; i < loads; ++i) times.cached.push(await firstFrame(page));
+    await context.close();
   } finally {
     await browser.close();
     await server.close();
@@ -93,7 +98,7 @@ for (const f of [...files, { name: '**all**', ...total }])
   console.log(`| ${f.name} | ${kb(f.raw)} | ${kb(f.gzip)} | ${kb(f.brotli)} |`);
 
 const all = await firstFrames(site, loads);
-for (const [kind, times] of [['fresh loads', all.fresh], ['next loads, from the worker\'s cache', all.cached]]) {
+for (const [kind, times] of [['fresh loads', all.fresh], ['loads from the worker\'s cache', all.cached]]) {
   const m = median(times);
   console.log('');
   console.log(`First frame after the start of the navigation, ${loads} ${kind}: ` +

@@ -8,6 +8,7 @@
 //   zorvat.onEnded(code) the program has ended (zorvat.ended holds its exit code)
 //   zorvat.anotherTab    set when Zorvat already runs in another tab, which was brought forward
 //   zorvat.movedAway     set when another tab took the game over and this one ended its own
+//   zorvat.onFirstFrame()  the program has shown its first frame
 // The program adds zorvat.wake(), zorvat.close(), zorvat.playHere(), zorvat.frames,
 // zorvat.firstFrameAt and zorvat.asyncify.
 'use strict';
@@ -28,6 +29,7 @@
     movedAway: false,
     attention: attention,
     onEnded: ended,
+    onFirstFrame: null,
   };
   globalThis.zorvat = zorvat;
 
@@ -216,6 +218,14 @@
     return await within(askToTakeOver(worker), 2000) === true;
   }
 
+  // Once the program shows its first frame, so that on a first visit the worker's fetching of
+  // the site again takes nothing from the program's start.
+  function registerWorker() {
+    navigator.serviceWorker.register('sw.js').catch(function(error) {
+      console.warn('Zorvat will not play offline:', error);
+    });
+  }
+
   async function start() {
     if (location.protocol === 'file:') {
       mustBeServed();
@@ -225,11 +235,17 @@
       loadProgram();
       return;
     }
+    zorvat.onFirstFrame = registerWorker;
     const reloaded = sessionStorage.getItem(RELOADED) !== null;
     sessionStorage.removeItem(RELOADED);
+    // A page that the network served, not a worker (a first visit), is the server's version.
+    if (navigator.serviceWorker.controller === null || reloaded) {
+      loadProgram();
+      return;
+    }
     let took = false;
     try {
-      took = !reloaded && await tookNewVersion();
+      took = await tookNewVersion();
     } catch (error) {
       console.warn('Zorvat: no new version taken:', error);
     }
@@ -239,15 +255,6 @@
       return;
     }
     loadProgram();
-    // Once the page has loaded, so that a first visit fetches the program before the worker
-    // fetches the site again.
-    const register = function() {
-      navigator.serviceWorker.register('sw.js').catch(function(error) {
-        console.warn('Zorvat will not play offline:', error);
-      });
-    };
-    if (document.readyState === 'complete') register();
-    else window.addEventListener('load', register, {once: true});
   }
   start();
 })();

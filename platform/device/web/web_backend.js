@@ -202,8 +202,11 @@ mergeInto(LibraryManager.library, {
       }
     }
     d.context.putImageData(d.image, 0, 0, left, top, right - left, bottom - top);
-    if (zorvat.firstFrameAt === undefined) zorvat.firstFrameAt = performance.now();
     zorvat.frames++;
+    if (zorvat.firstFrameAt === undefined) {
+      zorvat.firstFrameAt = performance.now();
+      if (zorvat.onFirstFrame) zorvat.onFirstFrame();
+    }
   },
 
   zorvat_web_raise: function() {
