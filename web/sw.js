@@ -36,7 +36,11 @@ async function fetchFile(name) {
   if (!response.ok) throw new Error(`${name}: the server answered ${response.status}`);
   if (await sha256(response) !== FILES[name])
     throw new Error(`${name} on the server is not the one of version ${VERSION}`);
-  return response;
+  if (!response.redirected) return response;
+  // A page may not be answered with a redirected response (a server that sends index.html on
+  // to the folder's address): the file is kept as a response of its own.
+  const {status, statusText, headers} = response;
+  return new Response(await response.blob(), {status, statusText, headers});
 }
 
 self.addEventListener('install', (event) => {

@@ -46,12 +46,18 @@ function fileFor(root, url) {
 }
 
 // Starts serving `root`; resolves to { url, port, requests, close() } once it listens, where
-// `requests` lists the path of every request in its order.
-export function serve(root = SITE, port = 0) {
+// `requests` lists the path of every request in its order. `redirects` sends paths on to others
+// ({'/index.html': '/'}, as some servers do).
+export function serve(root = SITE, port = 0, { redirects = {} } = {}) {
   const base = resolve(root);
   const requests = [];
   const server = createServer((request, response) => {
     requests.push(request.url);
+    const to = redirects[new URL(request.url, 'http://localhost').pathname];
+    if (to !== undefined) {
+      response.writeHead(301, { Location: to }).end();
+      return;
+    }
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;

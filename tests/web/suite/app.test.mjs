@@ -88,24 +88,36 @@ test('the browser can install the site as an app', async () => {
   await context.close();
 });
 
-test('after the first visit, the game plays to the win with the network gone', async () => {
-  const context = await s.context();
-  const page = await context.newPage();
-  await open(page, s.site.url);
-  await activeWorker(page);
+test('after the first visit, the game plays to the win with the network gone', async (t) => {
+  for (const [server, options] of [
+    ['the suite\'s server', null],
+    ['a server that sends /index.html on to /', { redirects: { '/index.html': '/' } }],
+  ]) {
+    await t.test(server, async () => {
+      const site = options ? await serve(SITE, 0, options) : s.site;
+      const context = await s.context();
+      try {
+        const page = await context.newPage();
+        await open(page, site.url);
+        await activeWorker(page);
 
-  await context.setOffline(true);
-  await page.reload();
-  await waitForStart(page);
-  assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null),
-    'the worker served the page');
-  assert.equal(await page.evaluate(() => navigator.onLine), false, 'the network is gone');
-  const stylus = await Stylus.on(page);
-  await stylus.tap(...PLACES.title);
-  await waitForMaze(page, 'offline-game');
-  await tapToWin(page, stylus, 'offline-won');
-  await keepPage(page, 'offline-won-page');
-  await context.close();
+        await context.setOffline(true);
+        await page.reload();
+        await waitForStart(page);
+        assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null),
+          'the worker served the page');
+        assert.equal(await page.evaluate(() => navigator.onLine), false, 'the network is gone');
+        const stylus = await Stylus.on(page);
+        await stylus.tap(...PLACES.title);
+        await waitForMaze(page, 'offline-game');
+        await tapToWin(page, stylus, 'offline-won');
+        await keepPage(page, 'offline-won-page');
+      } finally {
+        await context.close();
+        if (options) await site.close();
+      }
+    });
+  }
 });
 
 // The files that the worker of a folder of the site keeps.
