@@ -236,8 +236,15 @@
       return;
     }
     zorvat.onFirstFrame = registerWorker;
-    const reloaded = sessionStorage.getItem(RELOADED) !== null;
-    sessionStorage.removeItem(RELOADED);
+    // Without the tab's storage the page takes no new version, which it could not tell from one
+    // it has just taken.
+    let reloaded = true;
+    try {
+      reloaded = sessionStorage.getItem(RELOADED) !== null;
+      sessionStorage.removeItem(RELOADED);
+    } catch (error) {
+      console.warn('Zorvat takes no new version without the tab\'s storage:', error);
+    }
     // A page that the network served, not a worker (a first visit), is the server's version.
     if (navigator.serviceWorker.controller === null || reloaded) {
       loadProgram();

@@ -1,7 +1,7 @@
 // The service worker: it keeps every file of one version of the site, so that after the first
 // visit the game starts and plays with the network gone. The build writes this version's files
 // into it with their SHA-256 (web/worker.cmake), and the version, a hash of them all, which
-// names its cache.
+// names its cache with the site's address.
 //
 // A new version is a new worker. It installs into a cache of its own, all its files fetched and
 // each checked against its hash, or none: a server that is half-way through being updated fails
@@ -13,7 +13,9 @@
 
 const VERSION = '@ZORVAT_VERSION@';
 const FILES = @ZORVAT_FILES@;
-const CACHE = 'zorvat-' + VERSION;
+// Named by the site's address too: another copy of the site on the same server keeps its own.
+const PREFIX = `zorvat ${self.registration.scope} `;
+const CACHE = PREFIX + VERSION;
 
 // A file's address, and the file an address within the site names ('' is the page).
 const address = (name) => new URL(name, self.registration.scope).href;
@@ -60,7 +62,7 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys())
-      if (name.startsWith('zorvat-') && name !== CACHE) await caches.delete(name);
+      if (name.startsWith(PREFIX) && name !== CACHE) await caches.delete(name);
   })());
 });
 

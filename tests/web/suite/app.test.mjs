@@ -141,7 +141,7 @@ test('the next load after a new build is served runs the new build, and never a 
     await open(page, site.url);
     await activeWorker(page);
     const [old] = await siteCaches(page);
-    assert.match(old, /^zorvat-[0-9a-f]{16}$/);
+    assert.equal(old, `zorvat ${site.url} ${/const VERSION = '([0-9a-f]{16})'/.exec(readFileSync(join(copy, 'sw.js'), 'utf8'))[1]}`);
     // The browser's first look for a new worker after one is installed can take it seconds,
     // longer than the page waits for it: it is made here, before there is one to find.
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
@@ -180,6 +180,28 @@ test('the next load after a new build is served runs the new build, and never a 
     await context.close();
     await site.close();
     rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+test('two copies of the site on one server keep a cache each', async () => {
+  const top = mkdtempSync(join(tmpdir(), 'zorvat-sites-'));
+  for (const name of ['old', 'new']) cpSync(SITE, join(top, name), { recursive: true });
+  appendFileSync(join(top, 'new', 'page.js'), "globalThis.zorvatBuild = 'new';\n");
+  writeWorker(join(top, 'new'));
+  const site = await serve(top);
+  const context = await s.context();
+  try {
+    const page = await context.newPage();
+    for (const name of ['old', 'new']) {
+      await open(page, `${site.url}${name}/`);
+      assert.equal(await activeWorker(page), `${site.url}${name}/sw.js`);
+    }
+    const kept = (await siteCaches(page)).map((c) => c.split(' ')[1]).sort();
+    assert.deepEqual(kept, [`${site.url}new/`, `${site.url}old/`], 'the sites whose caches are kept');
+  } finally {
+    await context.close();
+    await site.close();
+    rmSync(top, { recursive: true, force: true });
   }
 });
 
