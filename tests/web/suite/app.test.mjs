@@ -246,6 +246,8 @@ test('opened as a file, the page says that it must be served, and its command se
       }
     }
     await waitForStart(page);
+    // And, served so, it installs its worker.
+    assert.equal(await activeWorker(page), `${url}sw.js`);
   } finally {
     server?.kill();
     await context.close();
