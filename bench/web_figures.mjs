@@ -2,7 +2,8 @@
 // The browser build's figures: the size of each file of the site, raw and compressed as a
 // server sends it (gzip -9, and brotli at its best), and the time from the start of the
 // navigation to the first frame the program presents (zorvat.firstFrameAt), in fresh page
-// loads, each in a new browser context with nothing cached, against the target of one second.
+// loads, each in a new browser context with nothing cached, against the target of one second;
+// and as many loads again of one context from the service worker's cache, once it has settled.
 //
 //   node bench/web_figures.mjs [--loads N] [--site DIR]
 //
@@ -58,16 +59,26 @@ const median = (values) => {
 async function firstFrames(site, loads) {
   const server = await serve(site);
   const browser = await launch();
-  const times = [];
+  const times = { fresh: [], cached: [] };
+  const firstFrame = async (page) => {
+    await page.goto(server.url);
+    const at = await page.waitForFunction(() => globalThis.zorvat?.firstFrameAt, null, { timeout: 15000 });
+    return at.jsonValue();
+  };
   try {
     for (let i = 0; i < loads; ++i) {
       const context = await newContext(browser);
-      const page = await context.newPage();
-      await page.goto(server.url);
-      const at = await page.waitForFunction(() => globalThis.zorvat?.firstFrameAt, null, { timeout: 15000 });
-      times.push(await at.jsonValue());
+      times.fresh.push(await firstFrame(await context.newPage()));
       await context.close();
     }
+    // For a few seconds after a worker installs, the browser takes seconds over the page's look
+    // for a newer one (the page waits two at most): later visits do not see that.
+    const context = await newContext(browser);
+    const page = await context.newPage();
+    await firstFrame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((done) => setTimeout(done, 5000))));
+    for (let i = 0; i < loads; ++i) times.cached.push(await firstFrame(page));
+    await context.close();
   } finally {
     await browser.close();
     await server.close();
@@ -86,10 +97,12 @@ console.log('|---|---:|---:|---:|');
 for (const f of [...files, { name: '**all**', ...total }])
   console.log(`| ${f.name} | ${kb(f.raw)} | ${kb(f.gzip)} | ${kb(f.brotli)} |`);
 
-const times = await firstFrames(site, loads);
-const m = median(times);
-console.log('');
-console.log(`First frame after the start of the navigation, ${loads} fresh loads: ` +
-  `median ${m.toFixed(0)} ms (fastest ${Math.min(...times).toFixed(0)}, slowest ${Math.max(...times).toFixed(0)}); ` +
-  `target ${TARGET_MS} ms: ${m <= TARGET_MS ? 'met' : 'missed'}`);
-console.log(`Each load in ms: ${times.map((t) => t.toFixed(0)).join(' ')}`);
+const all = await firstFrames(site, loads);
+for (const [kind, times] of [['fresh loads', all.fresh], ['loads from the worker\'s cache', all.cached]]) {
+  const m = median(times);
+  console.log('');
+  console.log(`First frame after the start of the navigation, ${loads} ${kind}: ` +
+    `median ${m.toFixed(0)} ms (fastest ${Math.min(...times).toFixed(0)}, slowest ${Math.max(...times).toFixed(0)}); ` +
+    `target ${TARGET_MS} ms: ${m <= TARGET_MS ? 'met' : 'missed'}`);
+  console.log(`Each load in ms: ${times.map((t) => t.toFixed(0)).join(' ')}`);
+}

@@ -1,4 +1,5 @@
-// The page around the program (zorvat.js): the screen's size, the notices, and the hooks on
+// The page around the program (zorvat.js): the screen's size, the notices, the service worker
+// that keeps the site for offline play (sw.js), the program's loading, and the hooks on
 // globalThis.zorvat that the program and the code of the other tabs use.
 //
 //   zorvat.canvas        the 240 x 320 canvas the program draws into (its data-scale: display
@@ -6,13 +7,17 @@
 //   zorvat.attention()   another start of Zorvat came to this tab: bring the page to the front
 //   zorvat.onEnded(code) the program has ended (zorvat.ended holds its exit code)
 //   zorvat.anotherTab    set when Zorvat already runs in another tab, which was brought forward
-// The program adds zorvat.wake(), zorvat.frames, zorvat.firstFrameAt and zorvat.asyncify.
+//   zorvat.movedAway     set when another tab took the game over and this one ended its own
+//   zorvat.onFirstFrame()  the program has shown its first frame
+// The program adds zorvat.wake(), zorvat.close(), zorvat.playHere(), zorvat.frames,
+// zorvat.firstFrameAt and zorvat.asyncify.
 'use strict';
 
 (function() {
   const canvas = document.getElementById('screen');
   const notice = document.getElementById('notice');
   const noticeText = document.getElementById('notice-text');
+  const noticeCommand = document.getElementById('notice-command');
   const noticeButton = document.getElementById('notice-button');
   const toast = document.getElementById('toast');
   const title = document.title;
@@ -21,8 +26,10 @@
     canvas: canvas,
     frames: 0,
     anotherTab: false,
+    movedAway: false,
     attention: attention,
     onEnded: ended,
+    onFirstFrame: null,
   };
   globalThis.zorvat = zorvat;
 
@@ -54,16 +61,45 @@
         .addEventListener('change', function() { fit(); watchDensity(); }, {once: true});
   })();
 
-  function showNotice(text) {
+  // A notice over the screen: its words, a command to copy if it has one, and a button if it
+  // has one (its label and what it does).
+  let noticeAction = null;
+  function showNotice(text, options) {
+    const {command = null, button = null} = options || {};
     noticeText.textContent = text;
+    noticeCommand.textContent = command || '';
+    noticeCommand.hidden = command === null;
+    noticeButton.hidden = button === null;
+    noticeButton.disabled = false;
+    noticeAction = button && button.action;
+    if (button) noticeButton.textContent = button.label;
     notice.hidden = false;
-    noticeButton.focus();
+    if (button) noticeButton.focus();
   }
-  noticeButton.addEventListener('click', function() { location.reload(); });
+  noticeButton.addEventListener('click', function() {
+    if (noticeAction) noticeAction();
+  });
+  const startAgain = {label: 'Start again', action: function() { location.reload(); }};
+
+  // Another tab runs the game: this one may take it over. The other tab ends its game as closing
+  // does, its settings saved, and this one starts again once it has.
+  const playHere = {label: 'Play in this tab', action: function() {
+    noticeButton.disabled = true;
+    noticeText.textContent = 'Waiting for the other tab to end its game\u2026';
+    zorvat.playHere().then(function() { location.reload(); }, function() {
+      showNotice('The other tab did not end its game. Close it, or try again.', {button: playHere});
+    });
+  }};
 
   function ended() {
-    showNotice(zorvat.anotherTab ? 'Zorvat is already running in another tab.'
-                                 : 'Zorvat has ended.');
+    if (zorvat.error !== undefined) return;
+    if ((zorvat.anotherTab || zorvat.movedAway) && zorvat.playHere) {
+      showNotice(zorvat.movedAway ? 'Zorvat is now playing in another tab.'
+                                  : 'Zorvat is already running in another tab.',
+                 {button: playHere});
+    } else {
+      showNotice('Zorvat has ended.', {button: startAgain});
+    }
   }
 
   let toastTimer = null;
@@ -108,7 +144,124 @@
     printErr: function(text) { console.warn(text); },
     onAbort: function(what) {
       zorvat.error = String(what);
-      showNotice('Zorvat has stopped after an error.');
+      showNotice('Zorvat has stopped after an error.', {button: startAgain});
     },
   };
+
+  function loadProgram() {
+    // The module is fetched while the script that compiles it loads.
+    const preload = document.createElement('link');
+    preload.rel = 'preload';
+    preload.href = 'zorvat.wasm';
+    preload.as = 'fetch';
+    preload.type = 'application/wasm';
+    preload.crossOrigin = 'anonymous';
+    document.head.appendChild(preload);
+    const script = document.createElement('script');
+    script.src = 'zorvat.js';
+    script.onerror = function() {
+      showNotice('Zorvat could not load its program from the server.', {button: startAgain});
+    };
+    document.body.appendChild(script);
+  }
+
+  // Opened as a file, the browser lets the page load no program: it says how to serve the
+  // folder it is in, on this computer alone.
+  function mustBeServed() {
+    const path = decodeURIComponent(location.pathname);
+    const folder = path.slice(0, path.lastIndexOf('/') + 1) || '/';
+    const quoted = /^[\w@%+=:,./-]+$/.test(folder) ? folder
+                                                   : "'" + folder.replace(/'/g, "'\\''") + "'";
+    showNotice('Zorvat has to be served by a web server: opened as a file, the page cannot load ' +
+               'its program. This command serves it at http://127.0.0.1:8000/ on this computer:', {
+      command: 'python3 -m http.server 8000 --bind 127.0.0.1 -d ' + quoted,
+    });
+  }
+
+  // The service worker keeps the site's files (sw.js). Before the program loads, the page looks
+  // for a new version on the server: when there is one, it waits for the new worker to fetch it
+  // (for a while: the old version plays meanwhile if it takes longer, the new one the next
+  // time), asks it to take over, and loads again. A page that has loaded this way starts what it
+  // has, so that a worker that cannot take over reloads no page twice.
+  const RELOADED = 'zorvat/new-version';
+
+  function within(promise, ms) {
+    return Promise.race([promise, new Promise(function(done) { setTimeout(done, ms, null); })]);
+  }
+
+  function installed(worker) {
+    if (worker.state !== 'installing') return Promise.resolve(worker.state === 'installed');
+    return new Promise(function(done) {
+      worker.addEventListener('statechange', function() {
+        if (worker.state !== 'installing') done(worker.state === 'installed');
+      });
+    });
+  }
+
+  function askToTakeOver(worker) {
+    return new Promise(function(done) {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = function(event) { done(event.data === true); };
+      worker.postMessage('take-over', [channel.port2]);
+    });
+  }
+
+  async function tookNewVersion() {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration || !registration.active) return false;
+    // Offline, the check fails at once; on a network that does not answer it is given up.
+    await within(registration.update().catch(function() {}), 2000);
+    const worker = registration.installing || registration.waiting;
+    if (!worker) return false;
+    if (worker.state === 'installing') showToast('Zorvat is updating\u2026');
+    if (!await within(installed(worker), 10000)) return false;
+    return await within(askToTakeOver(worker), 2000) === true;
+  }
+
+  // Once the program shows its first frame, so that on a first visit the worker's fetching of
+  // the site again takes nothing from the program's start.
+  function registerWorker() {
+    navigator.serviceWorker.register('sw.js').catch(function(error) {
+      console.warn('Zorvat will not play offline:', error);
+    });
+  }
+
+  async function start() {
+    if (location.protocol === 'file:') {
+      mustBeServed();
+      return;
+    }
+    if (!('serviceWorker' in navigator)) {
+      loadProgram();
+      return;
+    }
+    zorvat.onFirstFrame = registerWorker;
+    // Without the tab's storage the page takes no new version, which it could not tell from one
+    // it has just taken.
+    let reloaded = true;
+    try {
+      reloaded = sessionStorage.getItem(RELOADED) !== null;
+      sessionStorage.removeItem(RELOADED);
+    } catch (error) {
+      console.warn('Zorvat takes no new version without the tab\'s storage:', error);
+    }
+    // A page that the network served, not a worker (a first visit), is the server's version.
+    if (navigator.serviceWorker.controller === null || reloaded) {
+      loadProgram();
+      return;
+    }
+    let took = false;
+    try {
+      took = await tookNewVersion();
+    } catch (error) {
+      console.warn('Zorvat: no new version taken:', error);
+    }
+    if (took) {
+      sessionStorage.setItem(RELOADED, '1');
+      location.reload();
+      return;
+    }
+    loadProgram();
+  }
+  start();
 })();

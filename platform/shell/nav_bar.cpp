@@ -67,14 +67,16 @@ void NavBar::StartClock() {
   SetTimer(window_, kClockTimer, untilNextMinute, nullptr);
 }
 
+COLORREF NavBarShade(int y) {
+  if (y == kNavBarHeight - 1) return RGB(0, 0, 40);
+  int shade = 40 - y;
+  return RGB(0, 24 + shade, 100 + shade * 2);
+}
+
 void NavBar::Paint(HDC dc) {
   RECT all{0, 0, kScreenWidth, kNavBarHeight};
-  // A deep blue band, lighter at the top.
-  for (int y = 0; y < kNavBarHeight; ++y) {
-    int shade = 40 - y;
-    FillColor(dc, RECT{0, y, kScreenWidth, y + 1}, RGB(0, 24 + shade, 100 + shade * 2));
-  }
-  FillColor(dc, RECT{0, kNavBarHeight - 1, kScreenWidth, kNavBarHeight}, RGB(0, 0, 40));
+  for (int y = 0; y < kNavBarHeight; ++y)
+    FillColor(dc, RECT{0, y, kScreenWidth, y + 1}, NavBarShade(y));
 
   int right = kScreenWidth - 6;
   if (WantsOk()) {

@@ -8,6 +8,9 @@ namespace ce::shell {
 
 inline constexpr int kNavBarHeight = 26;
 
+// The bar's deep blue at row y, lighter at the top (the last row is a darker line).
+COLORREF NavBarShade(int y);
+
 class NavBar {
  public:
   // Makes the bar's window; the device's window manager must be running.

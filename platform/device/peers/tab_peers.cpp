@@ -6,6 +6,11 @@
 // lock and answers once the tab before it has gone. Tabs that open at once take turns through
 // "zorvat/start", held from Listen until the tab has its top-level window, as on the desktop.
 //
+// Another tab may take the game over (the page's zorvat.playHere, offered where the game runs in
+// another tab): it asks over the channel, and the tab that holds the running lock ends its
+// program as closing the page does, which saves the settings and, with the device, lets the lock
+// go. The asking tab waits for the lock, and then loads again to start.
+//
 // A question arrives in the page's script while the program waits for its next event: it is
 // queued, and the page's wake hook makes the program call Serve(), which answers it on the
 // program's own path. Find and Raise send their question and await the answer, for two seconds
@@ -26,6 +31,8 @@ constexpr int kTimeoutMs = 2000;
 // How long a start waits for the one before it; a tab stuck while starting holds up no other
 // for longer.
 constexpr int kStartLockWaitMs = 10000;
+// How long a tab that takes the game over waits for the tab that runs it to end it.
+constexpr int kTakeOverWaitMs = 10000;
 
 // The tabs' state lives in the page's script, as Module.tabPeers: the tab's id, the channel,
 // whether it holds the running lock, the functions that release the locks, the questions
@@ -33,7 +40,7 @@ constexpr int kStartLockWaitMs = 10000;
 // into the program's memory (see TakeText).
 
 // 1 once the tab takes part; 0 when the browser has no Web Locks or broadcast channels.
-EM_ASYNC_JS(int, JsListen, (int startWaitMs), {
+EM_ASYNC_JS(int, JsListen, (int startWaitMs, int takeOverWaitMs), {
   if (typeof navigator === "undefined" || !navigator.locks || typeof BroadcastChannel !== "function") {
     return 0;
   }
@@ -85,12 +92,29 @@ EM_ASYNC_JS(int, JsListen, (int startWaitMs), {
     if (m.kind === "question" && (m.to === peers.id || (m.to === 0 && peers.holds))) {
       peers.questions.push(m);
       if (globalThis.zorvat && globalThis.zorvat.wake) globalThis.zorvat.wake();
+    } else if (m.kind === "take-over" && peers.holds && globalThis.zorvat) {
+      globalThis.zorvat.movedAway = true;
+      if (globalThis.zorvat.close) globalThis.zorvat.close();
     } else if (m.kind === "answer" && m.to === peers.id) {
       const reply = peers.replies.get(m.serial);
       if (reply) reply(m);
     }
   };
   Module["tabPeers"] = peers;
+
+  // Resolves once the tab that runs the game has ended it; fails after a while without.
+  if (globalThis.zorvat) globalThis.zorvat.playHere = () => new Promise((resolve, reject) => {
+    const channel = new BroadcastChannel("zorvat/peers");
+    const giveUp = new AbortController();
+    const timer = setTimeout(() => giveUp.abort(), takeOverWaitMs);
+    const done = () => {
+      clearTimeout(timer);
+      channel.close();
+    };
+    channel.postMessage({kind: "take-over"});
+    navigator.locks.request("zorvat/running", {signal: giveUp.signal}, () => {})
+      .then(() => { done(); resolve(); }, error => { done(); reject(error); });
+  });
   return 1;
 });
 
@@ -195,7 +219,7 @@ Peers::Peers(std::function<void()> /*wake*/) : impl_(std::make_unique<Impl>()) {
 Peers::~Peers() = default;
 
 bool Peers::Listen() {
-  impl_->listening = JsListen(kStartLockWaitMs) != 0;
+  impl_->listening = JsListen(kStartLockWaitMs, kTakeOverWaitMs) != 0;
   return impl_->listening;
 }
 

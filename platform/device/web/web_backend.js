@@ -151,6 +151,8 @@ mergeInto(LibraryManager.library, {
     d.listen(window, 'pagehide', d.onPageHide);
 
     zorvat.wake = function() { d.push({kind: d.WAKE, x: 0, y: 0, key: 0}); };
+    // Ends the program as leaving the page does.
+    zorvat.close = d.onPageHide;
   },
 
   zorvat_web_stop__deps: ['$WebDevice'],
@@ -159,6 +161,7 @@ mergeInto(LibraryManager.library, {
     WebDevice.removers = [];
     WebDevice.events = [];
     zorvat.wake = function() {};
+    zorvat.close = function() {};
   },
 
   zorvat_web_take_event__deps: ['$WebDevice'],
@@ -207,8 +210,11 @@ mergeInto(LibraryManager.library, {
       }
     }
     d.context.putImageData(d.image, 0, 0, left, top, right - left, bottom - top);
-    if (zorvat.firstFrameAt === undefined) zorvat.firstFrameAt = performance.now();
     zorvat.frames++;
+    if (zorvat.firstFrameAt === undefined) {
+      zorvat.firstFrameAt = performance.now();
+      if (zorvat.onFirstFrame) zorvat.onFirstFrame();
+    }
   },
 
   zorvat_web_raise: function() {

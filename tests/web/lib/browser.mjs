@@ -31,17 +31,24 @@ export function findChromium() {
     : 'no chromium on PATH (apt-get install chromium, or set ZORVAT_CHROMIUM)');
 }
 
+const ARGS = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync'];
+// A viewport that holds the screen three times over.
+const VIEW = { viewport: { width: 760, height: 1000 }, deviceScaleFactor: 1 };
+
 export function launch() {
-  return chromium.launch({
-    executablePath: findChromium(),
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  return chromium.launch({ executablePath: findChromium(), args: ARGS });
 }
 
-// A fresh context (its own storage) with a viewport that holds the screen three times over.
+// A fresh context (its own storage, kept in memory as a private window's is).
 export function newContext(browser, options = {}) {
-  return browser.newContext({ viewport: { width: 760, height: 1000 }, deviceScaleFactor: 1, ...options });
+  return browser.newContext({ ...VIEW, ...options });
+}
+
+// A browser of its own with a profile in the folder `dir`, as a player's is: a browser installs
+// no app from a private window.
+export function launchProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, { executablePath: findChromium(), args: ARGS, ...VIEW, ...options });
 }
 
 // Opens the page and waits for the program's first frame.

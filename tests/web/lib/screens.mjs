@@ -4,7 +4,8 @@
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { makeImage, readPng, shrink, writePng } from './png.mjs';
-import { SHOTS, keep } from './browser.mjs';
+import { SHOTS, keep, readScreen, waitForScreen } from './browser.mjs';
+import { findPath, readMaze, turns } from './maze.mjs';
 import { mkdirSync } from 'node:fs';
 
 const DOCS = fileURLToPath(new URL('../../../docs/', import.meta.url));
@@ -36,6 +37,11 @@ export const PLACES = {
   navOk: [224, 13],
   winOk: [120, 203],
   title: [120, 120],
+  // The Options sheet's Maze Size tab, along the bottom, and the right end of that page's
+  // slider: each tap there moves the thumb a page towards it, until it stands at the largest
+  // size.
+  mazeSizeTab: [83, 307],
+  sliderEnd: [186, 69],
 };
 
 const inside = ([l, t, r, b], x, y) => x >= l && x < r && y >= t && y < b;
@@ -80,4 +86,29 @@ export function keepDifference(name, actual, expected, diff) {
 export function assertSame(name, actual, expected, region, masks) {
   const diff = differences(actual, expected, region, masks);
   if (diff.length > 0) throw new Error(`${name}: ${keepDifference(name, actual, expected, diff)}`);
+}
+
+// From the title: the Options sheet's Maze Size page, the slider taken to its end (25) and the
+// sheet closed with "ok", back on the title.
+export async function chooseLargestMaze(page, stylus) {
+  await stylus.tap(...PLACES.options);
+  await stylus.tap(...PLACES.mazeSizeTab);
+  const before = await readScreen(page);
+  for (let i = 0; i < 6; ++i) await stylus.tap(...PLACES.sliderEnd);
+  await waitForScreen(page, 'size-chosen', (sc) => !same(sc, before));
+  await stylus.tap(...PLACES.navOk);
+  const title = reference('title');
+  await waitForScreen(page, 'size-chosen-title', (sc) => same(sc, title, REGIONS.screen, [REGIONS.prompt]));
+}
+
+// In a game: the way out read from the screen and tapped turn by turn, to the win message;
+// returns the screen that shows it.
+export async function tapToWin(page, stylus, name) {
+  const maze = readMaze(await readScreen(page));
+  for (const cell of turns(findPath(maze))) {
+    const r = maze.rect(cell.x, cell.y);
+    await stylus.tap(r.cx, r.cy);
+  }
+  const won = reference('won');
+  return waitForScreen(page, name, (sc) => same(sc, won, REGIONS.winBox));
 }

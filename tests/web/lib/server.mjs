@@ -45,10 +45,19 @@ function fileFor(root, url) {
   }
 }
 
-// Starts serving `root`; resolves to { url, port, close() } once it listens.
-export function serve(root = SITE, port = 0) {
+// Starts serving `root`; resolves to { url, port, requests, close() } once it listens, where
+// `requests` lists the path of every request in its order. `redirects` sends paths on to others
+// ({'/index.html': '/'}, as some servers do).
+export function serve(root = SITE, port = 0, { redirects = {} } = {}) {
   const base = resolve(root);
+  const requests = [];
   const server = createServer((request, response) => {
+    requests.push(request.url);
+    const to = redirects[new URL(request.url, 'http://localhost').pathname];
+    if (to !== undefined) {
+      response.writeHead(301, { Location: to }).end();
+      return;
+    }
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
@@ -73,6 +82,7 @@ export function serve(root = SITE, port = 0) {
       done({
         url: `http://127.0.0.1:${bound}/`,
         port: bound,
+        requests,
         close: () => new Promise((closed) => {
           server.closeAllConnections();
           server.close(() => closed());

@@ -1,7 +1,10 @@
 // One browser and one server of the built site for a test file, and the hive and clock a
 // test starts with.
 import { after, afterEach, before } from 'node:test';
-import { launch, newContext } from './browser.mjs';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launch, launchProfile, newContext } from './browser.mjs';
 import { serve, SITE } from './server.mjs';
 
 export const HIVE_KEY = 'zorvat/registry.reg';
@@ -21,9 +24,11 @@ export function session() {
     s.site = await serve(SITE);
     s.browser = await launch();
   });
+  const profiles = [];
   after(async () => {
     await s.browser?.close();
     await s.site?.close();
+    for (const dir of profiles.splice(0)) rmSync(dir, { recursive: true, force: true });
   });
   // What went wrong on the pages of a test: uncaught errors and the console's errors.
   s.errors = [];
@@ -34,14 +39,15 @@ export function session() {
   // A fresh context (empty storage). With `hive`, the page finds that hive text in its storage
   // when it has none yet; with `clock`, the page's wall clock stands still at that time, in UTC
   // (its monotonic clock and its timers run on).
+  const watch = (page) => {
+    page.on('pageerror', (error) => s.errors.push(`${page.url()}: ${error.stack ?? error}`));
+    page.on('console', (message) => {
+      if (message.type() === 'error') s.errors.push(`${page.url()}: console: ${message.text()}`);
+    });
+  };
   s.context = async ({ hive, clock, ...options } = {}) => {
     const context = await newContext(s.browser, { timezoneId: 'UTC', ...options });
-    context.on('page', (page) => {
-      page.on('pageerror', (error) => s.errors.push(`${page.url()}: ${error.stack ?? error}`));
-      page.on('console', (message) => {
-        if (message.type() === 'error') s.errors.push(`${page.url()}: console: ${message.text()}`);
-      });
-    });
+    context.on('page', watch);
     if (hive !== undefined) {
       await context.addInitScript(([key, text]) => {
         if (location.protocol === 'http:' && localStorage.getItem(key) === null) localStorage.setItem(key, text);
@@ -49,6 +55,15 @@ export function session() {
     }
     if (clock !== undefined) await context.clock.setFixedTime(clock);
     return context;
+  };
+  // A browser of its own with a fresh profile on disk (see launchProfile), and its first page.
+  s.profile = async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'zorvat-profile-'));
+    profiles.push(dir);
+    const context = await launchProfile(dir, { timezoneId: 'UTC' });
+    context.pages().forEach(watch);
+    context.on('page', watch);
+    return { context, page: context.pages()[0] ?? await context.newPage() };
   };
   return s;
 }

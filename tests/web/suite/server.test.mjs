@@ -1,5 +1,6 @@
 // The suite's server: the site's files with the types a browser needs to run them (the module
-// compiled as it streams in only as application/wasm), and nothing from outside the folder.
+// compiled as it streams in only as application/wasm, a service worker only as JavaScript), and
+// nothing from outside the folder.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { request } from 'node:http';
@@ -25,6 +26,9 @@ test('the server sends the site\'s files with their types and nothing outside it
       ['/zorvat.js', 200, 'text/javascript; charset=utf-8'],
       ['/zorvat.wasm', 200, 'application/wasm'],
       ['/page.css', 200, 'text/css; charset=utf-8'],
+      ['/sw.js', 200, 'text/javascript; charset=utf-8'],
+      ['/manifest.webmanifest', 200, 'application/manifest+json'],
+      ['/icon-512.png', 200, 'image/png'],
       ['/missing.js', 404],
       ['/../../../../etc/passwd', 404],
       ['/%2e%2e/%2e%2e/%2e%2e/%2e%2e/etc/passwd', 404],

@@ -4,18 +4,12 @@
 // dialog.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { keep, keepPage, open, readScreen, Stylus, waitForMaze, waitForScreen } from '../lib/browser.mjs';
-import { findPath, readMaze, turns } from '../lib/maze.mjs';
-import { PLACES, reference, REGIONS, same, assertSame } from '../lib/screens.mjs';
+import { keep, keepPage, open, Stylus, waitForMaze, waitForScreen } from '../lib/browser.mjs';
+import { readMaze } from '../lib/maze.mjs';
+import { chooseLargestMaze, PLACES, reference, REGIONS, same, tapToWin } from '../lib/screens.mjs';
 import { DOCSHOTS_HIVE, DOCSHOTS_TIME, HIVE_KEY, hiveDword, session } from '../lib/session.mjs';
 
 const s = session();
-
-// The right end of the Maze Size page's slider: each tap there moves the thumb a page towards
-// it, until the thumb stands there at the largest size.
-const SLIDER_END = [186, 69];
-// The sheet's tabs along the bottom.
-const MAZE_SIZE_TAB = [83, 307];
 
 const hive = (page) => page.evaluate((k) => localStorage.getItem(k), HIVE_KEY);
 
@@ -30,10 +24,10 @@ test('a maze size chosen on the Options sheet survives a reload', async () => {
   await stylus.tap(...PLACES.options);
   const general = reference('options-general');
   await waitForScreen(page, 'options-general', (sc) => same(sc, general));
-  await stylus.tap(...MAZE_SIZE_TAB);
+  await stylus.tap(...PLACES.mazeSizeTab);
   const mazeSize = reference('options-maze-size');
   await waitForScreen(page, 'options-maze-size', (sc) => same(sc, mazeSize));
-  for (let i = 0; i < 6; ++i) await stylus.tap(...SLIDER_END);
+  for (let i = 0; i < 6; ++i) await stylus.tap(...PLACES.sliderEnd);
   const moved = await waitForScreen(page, 'options-maze-size-25', (sc) => !same(sc, mazeSize));
   keep('options-maze-size-25', moved);
   await keepPage(page, 'options-page');
@@ -72,13 +66,7 @@ const SCREENS = {
   },
   'the win message': async (page, stylus) => {
     await SCREENS['a game'](page, stylus);
-    const maze = readMaze(await readScreen(page));
-    for (const cell of turns(findPath(maze))) {
-      const r = maze.rect(cell.x, cell.y);
-      await stylus.tap(r.cx, r.cy);
-    }
-    const won = reference('won');
-    await waitForScreen(page, 'saved-won', (sc) => same(sc, won, REGIONS.winBox));
+    await tapToWin(page, stylus, 'saved-won');
   },
   'About': async (page, stylus) => {
     await stylus.tap(...PLACES.about);
@@ -101,14 +89,7 @@ test('the settings are saved when the page goes, from every screen', async (t) =
       let page = await context.newPage();
       await open(page, s.site.url);
       const stylus = await Stylus.on(page);
-      await stylus.tap(...PLACES.options);
-      await stylus.tap(...MAZE_SIZE_TAB);
-      const before = await readScreen(page);
-      for (let i = 0; i < 6; ++i) await stylus.tap(...SLIDER_END);
-      await waitForScreen(page, 'saved-size-chosen', (sc) => !same(sc, before));
-      await stylus.tap(...PLACES.navOk);
-      const title = reference('title');
-      await waitForScreen(page, 'saved-title', (sc) => same(sc, title, REGIONS.screen, [REGIONS.prompt]));
+      await chooseLargestMaze(page, stylus);
       await SCREENS[screen](page, stylus);
       if (end === 'reload') {
         await page.reload();
