@@ -1,6 +1,7 @@
 #include "anchors.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "gdi/line.h"
 
@@ -111,11 +112,22 @@ class Painter {
  public:
   explicit Painter(const Picture& picture) : pixels_(picture.pixels.data()), width_(picture.width) {}
 
-  // Columns l..r-1 of rows t..b-1.
+  // Columns l..r-1 of rows t..b-1. Rows of four pixels or more are stored four at a time, the
+  // last four overlapping those before them: the rows of a cell are a few pixels long.
   void Fill(int l, int t, int r, int b, uint32_t pixel) const {
+    const int w = r - l;
     uint32_t* row = pixels_ + static_cast<ptrdiff_t>(t) * width_ + l;
-    for (int y = t; y < b; ++y, row += width_)
-      for (int i = 0; i < r - l; ++i) row[i] = pixel;
+    uint32_t* const end = row + static_cast<ptrdiff_t>(b - t) * width_;
+    if (w < 4) {
+      for (; row < end; row += width_)
+        for (int i = 0; i < w; ++i) row[i] = pixel;
+      return;
+    }
+    const uint32_t four[4] = {pixel, pixel, pixel, pixel};
+    for (; row < end; row += width_) {
+      for (int i = 0; i + 4 < w; i += 4) std::memcpy(row + i, four, sizeof four);
+      std::memcpy(row + w - 4, four, sizeof four);
+    }
   }
 
   // A line of a 2-pixel pen, its end point left out: the nib (the pixel, the one left of it,
