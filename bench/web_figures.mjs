@@ -157,12 +157,13 @@ if (existsSync(res)) {
   const resBytes = readFileSync(res);
   const list = resources(resBytes).sort((a, b) => b.raw - a.raw);
   const wasm = files.find((f) => f.name.endsWith('.wasm'));
-  const inWasm = wasm ? readFileSync(join(site, wasm.name)).indexOf(resBytes) >= 0 : false;
   const seen = new Map();
   for (const r of list) seen.set(r.hash, (seen.get(r.hash) ?? 0) + 1);
+  const share = (part, whole) => wasm ? `${(100 * part / whole).toFixed(0)} %` : '-';
   console.log('');
-  console.log(`Resources of ${res} (${kb(resBytes.length)} KiB, ${inWasm ? 'stored whole in' : 'not found whole in'} ` +
-    `the wasm), largest first; each compressed alone:`);
+  console.log(`Resources of ${res}, embedded in the wasm's data: ${kb(resBytes.length)} KiB, ` +
+    `${share(resBytes.length, wasm?.raw)} of the wasm raw, ${share(gzip(resBytes).length, wasm?.gzip)} of it ` +
+    `gzipped. Largest first, each compressed alone:`);
   table(['Resource', 'Raw (KiB)', 'gzip -9 (KiB)', 'brotli 11 (KiB)', 'stored'],
     [...list.map((r) => [r.name, kb(r.raw), kb(r.gzip), kb(r.brotli), seen.get(r.hash) > 1 ? 'twice or more' : 'once']),
       ['**all**', ...Object.values(sum(list)).map(kb), ''],
