@@ -28,8 +28,7 @@ void ScreenView::ChooseFramebuffer() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-ScreenView::ScreenView(SDL_Window* window)
-    : window_(window), frame_(kScreenWidth, kScreenHeight) {}
+ScreenView::ScreenView(SDL_Window* window) : window_(window) {}
 
 void ScreenView::OutputSize(int& width, int& height) const {
   // Before the first frame, the window's own size.
@@ -62,10 +61,8 @@ SDL_Surface* ScreenView::Target(bool& fresh) {
 void ScreenView::Show(const gdi::Surface& screen, const Rect& changed) {
   const Rect part{std::max(changed.left, 0), std::max(changed.top, 0),
                   std::min(changed.right, kScreenWidth), std::min(changed.bottom, kScreenHeight)};
+  screen_ = &screen;
   if (part.right <= part.left || part.bottom <= part.top) return;
-  for (int y = part.top; y < part.bottom; ++y)
-    std::memcpy(frame_.Row(y) + part.left, screen.Row(y) + part.left,
-                static_cast<size_t>(part.right - part.left) * sizeof(uint32_t));
   bool fresh = false;
   SDL_Surface* target = Target(fresh);
   if (target == nullptr) return;
@@ -84,7 +81,7 @@ void ScreenView::Redraw() {
 
 void ScreenView::DrawWhole(SDL_Surface* target) {
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-  Scale(target, Rect{0, 0, kScreenWidth, kScreenHeight});
+  if (screen_ != nullptr) Scale(target, Rect{0, 0, kScreenWidth, kScreenHeight});
   SDL_UpdateWindowSurface(window_);
 }
 
@@ -103,7 +100,7 @@ SDL_Rect ScreenView::Scale(SDL_Surface* target, const Rect& part) {
   for (int y = part.top; y < part.bottom; ++y) {
     // The first of the s rows this one becomes, each pixel s wide; the others are copies of it.
     uint32_t* scaled = direct ? reinterpret_cast<uint32_t*>(dst) : row_.data();
-    const uint32_t* in = frame_.Row(y) + part.left;
+    const uint32_t* in = screen_->Row(y) + part.left;
     for (int x = 0; x < part.right - part.left; ++x)
       std::fill_n(scaled + static_cast<ptrdiff_t>(x) * s, s, in[x]);
     if (!direct)

@@ -34,12 +34,13 @@ class ScreenView {
   // The window's surface, drawn whole again if it is not the one drawn last (SDL makes a new
   // one when the window's size changes); null when there is none.
   SDL_Surface* Target(bool& fresh);
-  // Scales the rectangle of the frame into the surface; returns the window's rectangle drawn.
+  // Scales the rectangle of the screen into the surface; returns the window's rectangle drawn.
   SDL_Rect Scale(SDL_Surface* target, const Rect& part);
   void DrawWhole(SDL_Surface* target);
 
   SDL_Window* window_;
-  gdi::Surface frame_;  // the screen as last shown
+  // The device's screen, shown where it lies: it changes only as the next frame is presented.
+  const gdi::Surface* screen_ = nullptr;
   SDL_Surface* drawn_ = nullptr;  // the surface drawn last
   int drawnWidth_ = 0, drawnHeight_ = 0;
   std::vector<uint32_t> row_;  // one row of the screen, scaled
