@@ -30,6 +30,11 @@ void ScreenView::ChooseFramebuffer() {
 
 ScreenView::ScreenView(SDL_Window* window) : window_(window) {}
 
+bool ScreenView::Ready() {
+  bool fresh = false;
+  return Target(fresh) != nullptr;
+}
+
 void ScreenView::OutputSize(int& width, int& height) const {
   // Before the first frame, the window's own size.
   if (drawn_ == nullptr) {

@@ -20,6 +20,9 @@ class ScreenView {
 
   explicit ScreenView(SDL_Window* window);
 
+  // Whether the window has a surface to draw into.
+  bool Ready();
+
   // Where the screen lies in the window's surface, in its pixels.
   SDL_Rect Viewport() const;
   // The size of the window's surface in pixels.

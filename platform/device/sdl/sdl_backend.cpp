@@ -77,6 +77,10 @@ class SdlBackend final : public Backend {
     if (!window_) return;
     SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
     view_.emplace(window_.get());
+    if (!view_->Ready()) {
+      view_.reset();
+      return;
+    }
     wakeEvent_ = SDL_RegisterEvents(1);
     reportFirstFrame_ = std::getenv("ZORVAT_FIRST_FRAME") != nullptr;
   }
@@ -219,7 +223,6 @@ class SdlBackend final : public Backend {
         return false;
     }
   }
-
 
   // Window coordinates (in window points) to screen pixels.
   void ToScreen(int wx, int wy, int& x, int& y) const {
