@@ -62,7 +62,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     auto floor = medians_.find("BM_ScreenCopy");
-    std::printf("\n%-32s %14s %10s\n", "benchmark", "median (ns)", "x floor");
+    std::printf("\n%-32s %14s %10s %10s\n", "benchmark", "median (ns)", "x floor", "x limit");
     // The repetitions ran in a random order; the table lists the floor first, then by name and
     // size.
     std::vector<std::string> names = names_;
@@ -73,15 +73,35 @@ class RatioReporter : public benchmark::ConsoleReporter {
     });
     for (const std::string& name : names) {
       const double ns = medians_[name];
+      std::printf("%-32s %14.1f ", name.c_str(), ns);
       if (floor != medians_.end() && floor->second > 0)
-        std::printf("%-32s %14.1f %10.2f\n", name.c_str(), ns, ns / floor->second);
+        std::printf("%10.2f", ns / floor->second);
       else
-        std::printf("%-32s %14.1f %10s\n", name.c_str(), ns, "-");
+        std::printf("%10s", "-");
+      if (const double limit = LimitOf(name); limit > 0)
+        std::printf(" %10.2f\n", ns / limit);
+      else
+        std::printf(" %10s\n", "");
     }
     ReportScale();
   }
 
  private:
+  // The median of the limit that bounds a benchmark, the same work written as tightly as plain
+  // C++ allows (anchors.h), at the same size; 0 for a benchmark that has none.
+  double LimitOf(const std::string& name) const {
+    static const std::map<std::string, std::string> kLimits = {
+        {"BM_GenerateMaze", "BM_GenerateLimit"},
+        {"BM_PaintMaze", "BM_PaintLimit"},
+        {"BM_RestartMaze", "BM_PaintLimit"},
+    };
+    const auto [base, size] = Split(name);
+    const auto limit = kLimits.find(base);
+    if (limit == kLimits.end()) return 0;
+    const auto median = medians_.find(limit->second + "/" + std::to_string(size));
+    return median != medians_.end() ? median->second : 0;
+  }
+
   // Per series of sizes: the cost per cell at each size, and the straight line fitted to time
   // against cells by least squares. A line that fits, with a small fixed part, shows the cost
   // growing linearly with the cells; the fixed part is what does not depend on the number of

@@ -2,6 +2,9 @@
 // run at several maze sizes count the cells, so that the report shows how they grow.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "anchors.h"
 #include "maze/generator.h"
 #include "maze/grid.h"
 #include "maze/maze_window.h"
@@ -29,11 +32,38 @@ void BM_GenerateMaze(benchmark::State& state) {
   state.counters["cells"] = size * size;
 }
 
+// The limit of BM_GenerateMaze: the same walk over a local grid, with no platform call.
+void BM_GenerateLimit(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  uint32_t seed = 0;
+  for (auto _ : state) {
+    const zorvat::anchors::CarvedMaze maze = zorvat::anchors::CarveMaze(size, seed++);
+    benchmark::DoNotOptimize(maze);
+  }
+  state.counters["cells"] = size * size;
+}
+
 void BM_PaintMaze(benchmark::State& state) {
   zorvat::MazeScene scene;
   const int size = static_cast<int>(state.range(0));
   scene.Generate(size, 1234);
   for (auto _ : state) PaintMaze();
+  state.counters["cells"] = size * size;
+}
+
+// The limit of BM_PaintMaze and BM_RestartMaze: the same picture of the same maze written
+// straight into a buffer of the maze window's size.
+void BM_PaintLimit(benchmark::State& state) {
+  zorvat::MazeScene scene;
+  const int size = static_cast<int>(state.range(0));
+  scene.Generate(size, 1234);
+  std::vector<uint32_t> pixels(static_cast<size_t>(scene.Width()) * scene.Height());
+  const zorvat::anchors::MazeView maze{&maze::grid, mazeSquare, maze::start, maze::exit};
+  const zorvat::anchors::Picture picture{pixels, scene.Width()};
+  for (auto _ : state) {
+    zorvat::anchors::PaintMazePicture(maze, picture);
+    benchmark::ClobberMemory();
+  }
   state.counters["cells"] = size * size;
 }
 
@@ -129,7 +159,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_GenerateMaze)->Apply(Sizes);
+BENCHMARK(BM_GenerateLimit)->Apply(Sizes);
 BENCHMARK(BM_PaintMaze)->Apply(Sizes);
+BENCHMARK(BM_PaintLimit)->Apply(Sizes);
 BENCHMARK(BM_PaintCell);
 BENCHMARK(BM_TapRunsARow);
 BENCHMARK(BM_CutBack100);

@@ -22,6 +22,8 @@ import tempfile
 import time
 
 SCALE = 2  # both show the 240 x 320 screen scaled by 2
+# The program is also measured in a game at these scales, to see what a frame costs at each.
+GAME_SCALES = (1, 3)
 # Where the stylus lifts on the title screen to start a game, in screen pixels (the title window
 # lies between the navigation bar and the button bar).
 TITLE_TAP = (120, 200)
@@ -31,7 +33,7 @@ def start_xvfb():
     """An X server on a display it chooses itself; returns (process, ':N')."""
     read, write = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
         pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     number = b""
@@ -136,8 +138,8 @@ class Running:
             self.process.wait()
 
 
-def click(display, pid, x, y):
-    """A stylus tap at screen pixel (x, y) of the program's window."""
+def click(display, pid, x, y, scale=SCALE):
+    """A stylus tap at screen pixel (x, y) of the program's window shown at `scale`."""
     env = dict(os.environ, DISPLAY=display)
     window = None
     for _ in range(50):
@@ -149,7 +151,7 @@ def click(display, pid, x, y):
         time.sleep(0.1)
     if window is None:
         raise RuntimeError("the program's window is not there")
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(x * SCALE), str(y * SCALE),
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x * scale), str(y * scale),
                     "click", "1"], env=env, check=True)
 
 
@@ -218,6 +220,16 @@ def main():
         game_waits = run.waits(args.trace)
         threads = len(run.tasks())
         run.stop()
+
+        # A game at each of the scales: the clock redraws a few hundred pixels every second.
+        scaled_cpu = {}
+        for scale in GAME_SCALES:
+            run = Running([program, "--scale", str(scale)], env)
+            time.sleep(1)
+            click(display, run.process.pid, *TITLE_TAP, scale=scale)
+            time.sleep(1)
+            scaled_cpu[scale] = run.idle(args.idle)[0]
+            run.stop()
     finally:
         server.terminate()
         server.wait()
@@ -240,6 +252,12 @@ def main():
          "%.3f" % anchor_cpu, "", "<= 1"),
         ("idle CPU in a game, clock running, %g s (%% of a core)" % args.idle, "%.3f" % game_cpu,
          "%.3f" % anchor_cpu, "", "<= 1"),
+        ("idle CPU in a game at scale %d, %g s (%% of a core)" % (GAME_SCALES[0], args.idle),
+         "%.3f" % scaled_cpu[GAME_SCALES[0]], "", "", "< 0.5"),
+        ("idle CPU in a game at scale %d, %g s (%% of a core), against scale %d" %
+         (GAME_SCALES[1], args.idle, GAME_SCALES[0]), "%.3f" % scaled_cpu[GAME_SCALES[1]], "",
+         "%.2f" % (scaled_cpu[GAME_SCALES[1]] / max(scaled_cpu[GAME_SCALES[0]], 1e-9)),
+         "<= 1.5; < 0.5"),
         ("wake-ups per second on the title screen: main thread / all threads",
          "%.2f / %.2f" % title_wake, "%.2f / %.2f" % anchor_wake, "", ""),
         ("wake-ups per second in a game: main thread / all threads",

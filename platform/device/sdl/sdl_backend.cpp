@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "device/sdl/closing_signals.h"
+#include "device/sdl/screen_view.h"
 #include "gdi/surface.h"
 #include "sound/mixer.h"
 
@@ -96,12 +97,6 @@ struct SdlLibrary {
 struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-struct RendererDeleter {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
 
 // The largest whole scale at which the screen fits in the display's usable area.
 int FittingScale(int display) {
@@ -173,13 +168,12 @@ class SdlBackend final : public Backend {
       failure_ = WhyNoWindow(true);
       return;
     }
+    ScreenView::ChooseFramebuffer();
     signals_.Start([] {
       SDL_Event e{};
       e.type = SDL_QUIT;
       SDL_PushEvent(&e);
     });
-    // Every screen pixel a sharp square, whatever the scale.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     scale_ = StartingScale(options);
     window_.reset(SDL_CreateWindow(
         "Zorvat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
@@ -190,11 +184,9 @@ class SdlBackend final : public Backend {
       return;
     }
     SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (renderer_)
-      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                       SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
-    if (!texture_) {
+    view_.emplace(window_.get());
+    if (!view_->Ready()) {
+      view_.reset();
       failure_ = WhyNoWindow(false);
       return;
     }
@@ -207,7 +199,7 @@ class SdlBackend final : public Backend {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   }
 
-  bool Ready() const { return texture_ != nullptr; }
+  bool Ready() const { return view_.has_value(); }
   // Why there is no window, when there is none.
   const std::string& Failure() const { return failure_; }
 
@@ -236,17 +228,13 @@ class SdlBackend final : public Backend {
 
   void Present(const gdi::Surface& screen, const Rect& changed) override {
     if (lost_) return;
-    SDL_Rect r{changed.left, changed.top, changed.right - changed.left,
-               changed.bottom - changed.top};
-    SDL_UpdateTexture(texture_.get(), &r, screen.Row(changed.top) + changed.left,
-                      screen.width * static_cast<int>(sizeof(uint32_t)));
     // The window shows once there is something to see: a start that only hands over to the
     // program already running never shows one.
     if (!shown_) {
       SDL_ShowWindow(window_.get());
       shown_ = true;
     }
-    Render();
+    view_->Show(screen, changed);
     if (reportFirstFrame_) {
       reportFirstFrame_ = false;
       const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -351,11 +339,7 @@ class SdlBackend final : public Backend {
 
   void Render() {
     if (lost_) return;
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_Rect dst = Viewport();
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
-    SDL_RenderPresent(renderer_.get());
+    view_->Redraw();
   }
 
   bool FullScreen() const {
@@ -448,25 +432,14 @@ class SdlBackend final : public Backend {
     }
   }
 
-  // Where the screen lies in the window, in output pixels: the largest whole scale that fits
-  // (the window's scale times the display's pixels per point, unless the host sized it),
-  // centred on black.
-  SDL_Rect Viewport() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    int s = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
-    return SDL_Rect{(w - kScreenWidth * s) / 2, (h - kScreenHeight * s) / 2, kScreenWidth * s,
-                    kScreenHeight * s};
-  }
-
   // Window coordinates (in window points) to screen pixels.
   void ToScreen(int wx, int wy, int& x, int& y) const {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
+    view_->OutputSize(ow, oh);
     double px = ww > 0 ? wx * static_cast<double>(ow) / ww : wx;
     double py = wh > 0 ? wy * static_cast<double>(oh) / wh : wy;
-    SDL_Rect v = Viewport();
+    SDL_Rect v = view_->Viewport();
     x = static_cast<int>((px - v.x) * kScreenWidth / v.w);
     y = static_cast<int>((py - v.y) * kScreenHeight / v.h);
     if (px < v.x) x = -1 - static_cast<int>((v.x - px) * kScreenWidth / v.w);
@@ -571,8 +544,7 @@ class SdlBackend final : public Backend {
   int scale_ = 1;  // of the window outside full screen
   bool shown_ = false;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
-  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-  std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+  std::optional<ScreenView> view_;
   Uint32 wakeEvent_ = 0;
   // With ZORVAT_FIRST_FRAME set, the moment the first frame is shown goes to standard error, for
   // start-up measurements: "first frame <steady clock nanoseconds>".

@@ -221,15 +221,23 @@ mergeInto(LibraryManager.library, {
     if (zorvat.attention) zorvat.attention();
   },
 
-  // The icon's pixels are 0xAARRGGBB words with straight alpha, as a PNG for the favicon.
+  // The page's icon is drawn once the program waits for the first time, after its first frame:
+  // encoding it takes as long as a good part of the start.
+  zorvat_web_set_icon__deps: ['$setPageIcon'],
   zorvat_web_set_icon: function(width, height, pixels) {
+    var copy = HEAPU32.slice(pixels >> 2, (pixels >> 2) + width * height);
+    setTimeout(function() { setPageIcon(width, height, copy); }, 0);
+  },
+
+  // The icon's pixels are 0xAARRGGBB words with straight alpha, as a PNG for the favicon.
+  $setPageIcon: function(width, height, pixels) {
     var canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
     var context = canvas.getContext('2d');
     var image = context.createImageData(width, height);
     for (var i = 0; i < width * height; i++) {
-      var p = HEAPU32[(pixels >> 2) + i];
+      var p = pixels[i];
       image.data[4 * i] = p >>> 16 & 0xFF;
       image.data[4 * i + 1] = p >>> 8 & 0xFF;
       image.data[4 * i + 2] = p & 0xFF;

@@ -1,10 +1,12 @@
 // A small static file server for the built page: GET and HEAD of the files under one folder,
 // on a free port of 127.0.0.1, with the content types a browser needs (application/wasm for
-// the module, so that it can be compiled while it streams in).
+// the module, so that it can be compiled while it streams in). Asked to, it compresses what it
+// sends as a static host does, with the first of the encodings it is given that the browser
+// accepts.
 //
 //   node tests/web/lib/server.mjs [FOLDER] [PORT]    serves FOLDER (build-web/site) until ^C
 import { createServer } from 'node:http';
-import { createReadStream, statSync } from 'node:fs';
+import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -45,12 +47,21 @@ function fileFor(root, url) {
   }
 }
 
+// The encoding of a response among `encodings` ({ name: compress(bytes) }, in the order
+// preferred) that the request accepts; null for none.
+function encodingFor(request, encodings) {
+  const accepted = (request.headers['accept-encoding'] ?? '').split(',').map((e) => e.trim().split(';')[0]);
+  return Object.keys(encodings).find((name) => accepted.includes(name)) ?? null;
+}
+
 // Starts serving `root`; resolves to { url, port, requests, close() } once it listens, where
 // `requests` lists the path of every request in its order. `redirects` sends paths on to others
-// ({'/index.html': '/'}, as some servers do).
-export function serve(root = SITE, port = 0, { redirects = {} } = {}) {
+// ({'/index.html': '/'}, as some servers do). With `encodings`, every file goes out compressed
+// by the first of them that the browser accepts.
+export function serve(root = SITE, port = 0, { redirects = {}, encodings = {} } = {}) {
   const base = resolve(root);
   const requests = [];
+  const compressed = new Map();  // "encoding file" -> bytes
   const server = createServer((request, response) => {
     requests.push(request.url);
     const to = redirects[new URL(request.url, 'http://localhost').pathname];
@@ -67,8 +78,19 @@ export function serve(root = SITE, port = 0, { redirects = {} } = {}) {
       response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
       return;
     }
+    const type = CONTENT_TYPES[extname(file)] ?? 'application/octet-stream';
+    const encoding = encodingFor(request, encodings);
+    if (encoding !== null) {
+      const key = `${encoding} ${file}`;
+      if (!compressed.has(key)) compressed.set(key, encodings[encoding](readFileSync(file)));
+      const body = compressed.get(key);
+      response.writeHead(200, { 'Content-Type': type, 'Content-Encoding': encoding,
+        'Content-Length': body.length, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' });
+      response.end(request.method === 'HEAD' ? undefined : body);
+      return;
+    }
     response.writeHead(200, {
-      'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream',
+      'Content-Type': type,
       'Content-Length': statSync(file).size,
       'Cache-Control': 'no-cache',
     });
