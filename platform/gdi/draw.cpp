@@ -40,17 +40,18 @@ void DrawRectangle(const Canvas& canvas, RECT figure, const Pen& pen, const Brus
     FillWithBrush(canvas, RECT{l, t, r, b}, brush);
     return;
   }
+  if (l == r && t == b) {
+    // A one-pixel figure: its closed path has no length, which a one-pixel pen does not draw;
+    // the round ends of a wider pen still cover the nib around the pixel.
+    if (pen.width > 1) Nib(pen.width).Stamp(canvas, l, t, pen.pixel);
+    return;
+  }
   if (pen.width == 1 && brush.pixel == pen.pixel) {
     // A one-pixel outline in the colour of the fill: the figure is one solid rectangle.
     canvas.Fill(figure, pen.pixel);
     return;
   }
   FillWithBrush(canvas, RECT{l + 1, t + 1, r, b}, brush);
-  if (l == r && t == b) {
-    // A one-pixel figure: the closed path has no length, yet the pen covers its pixel.
-    Nib(pen.width).Stamp(canvas, l, t, pen.pixel);
-    return;
-  }
   const std::array<POINT, 5> outline{POINT{l, t}, POINT{r, t}, POINT{r, b}, POINT{l, b},
                                      POINT{l, t}};
   StrokePath(canvas, outline, pen.width, pen.pixel);

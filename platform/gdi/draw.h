@@ -22,10 +22,12 @@ bool UsesSource(RasterOp op);
 // order). A one-pixel pen draws the outline on its first and last columns and rows and the brush
 // fills what lies inside. A wider pen is stamped along the same closed path (see Nib), so half
 // of it lies outside the figure. With the null pen the brush fills the figure less its last
-// column and row.
+// column and row. A figure of one pixel is drawn by a wider pen alone: a one-pixel pen draws
+// nothing of it, nor does the brush.
 void DrawRectangle(const Canvas& canvas, RECT figure, const Pen& pen, const Brush& brush);
 
-// The segments between successive points, each without its end point (see StrokePath).
+// The segments between successive points; a one-pixel pen leaves out each end point (see
+// StrokePath).
 inline void DrawPolyline(const Canvas& canvas, std::span<const POINT> points, const Pen& pen) {
   if (pen.Draws()) StrokePath(canvas, points, pen.width, pen.pixel);
 }

@@ -29,26 +29,31 @@ namespace {
 // straight ones few registers to save.
 template <class AnyNib>
 [[gnu::noinline]] void StrokeSlanted(const Canvas& canvas, POINT a, POINT b, const AnyNib& nib,
-                                     uint32_t pixel) {
+                                     bool withEnd, uint32_t pixel) {
   TraceLine(a, b, [&](int x, int y) { nib.Stamp(canvas, x, y, pixel); });
+  if (withEnd) nib.Stamp(canvas, b.x, b.y, pixel);
 }
 
+// `withEnd`: whether each segment covers its end point as well.
 template <class AnyNib>
 void StrokeWith(const Canvas& canvas, std::span<const POINT> points, const AnyNib& nib,
-                uint32_t pixel) {
+                bool withEnd, uint32_t pixel) {
+  const int end = withEnd ? 1 : 0;
   for (size_t i = 1; i < points.size(); ++i) {
     const POINT a = points[i - 1], b = points[i];
     // The pixels of a horizontal or vertical segment form a rectangle one pixel thick.
     if (a.y == b.y && a.x != b.x) {
       nib.Sweep(canvas,
-                a.x < b.x ? RECT{a.x, a.y, b.x, a.y + 1} : RECT{b.x + 1, a.y, a.x + 1, a.y + 1},
+                a.x < b.x ? RECT{a.x, a.y, b.x + end, a.y + 1}
+                          : RECT{b.x + 1 - end, a.y, a.x + 1, a.y + 1},
                 pixel);
     } else if (a.x == b.x && a.y != b.y) {
       nib.Sweep(canvas,
-                a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y} : RECT{a.x, b.y + 1, a.x + 1, a.y + 1},
+                a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y + end}
+                          : RECT{a.x, b.y + 1 - end, a.x + 1, a.y + 1},
                 pixel);
     } else {
-      StrokeSlanted(canvas, a, b, nib, pixel);
+      StrokeSlanted(canvas, a, b, nib, withEnd, pixel);
     }
   }
 }
@@ -57,14 +62,14 @@ void StrokeWith(const Canvas& canvas, std::span<const POINT> points, const AnyNi
 // stack nor the registers that sweeping them takes.
 [[gnu::noinline]] void StrokeWide(const Canvas& canvas, std::span<const POINT> points, int width,
                                   uint32_t pixel) {
-  StrokeWith(canvas, points, Nib(width), pixel);
+  StrokeWith(canvas, points, Nib(width), true, pixel);
 }
 
 }  // namespace
 
 void StrokePath(const Canvas& canvas, std::span<const POINT> points, int width, uint32_t pixel) {
   if (width <= SquareNib::kWidest)
-    StrokeWith(canvas, points, SquareNib(width), pixel);
+    StrokeWith(canvas, points, SquareNib(width), width > 1, pixel);
   else
     StrokeWide(canvas, points, width, pixel);
 }

@@ -50,13 +50,13 @@ void TraceLine(POINT a, POINT b, Visit&& visit) {
   }
 }
 
-// The nib of a pen up to 3 pixels wide, where the disc is the whole square: its offsets run
-// lo..hi on both axes, and a sweep of it is one fill. A pen of odd width is centred on the line's
-// pixel; for an even width the extra column lies to the left and the extra row above (a 2-pixel
-// pen covers the line's pixel and the one left of it or above it).
+// The nib of a pen up to 2 pixels wide, a whole square: its offsets run lo..hi on both axes, and
+// a sweep of it is one fill. A pen of odd width is centred on the line's pixel; for an even width
+// the extra column lies to the left and the extra row above (a 2-pixel pen covers the line's
+// pixel and the ones left of it and above it).
 class SquareNib {
  public:
-  static constexpr int kWidest = 3;
+  static constexpr int kWidest = 2;
 
   explicit SquareNib(int width)
       : lo_(-(std::max(width, 1) / 2)), hi_((std::max(width, 1) - 1) / 2) {}
@@ -80,9 +80,10 @@ class SquareNib {
   int lo_, hi_;
 };
 
-// The pixels a solid pen of any width covers around each pixel of its line: a disc as wide as
-// the pen, centred as the square of SquareNib is. Up to SquareNib::kWidest pixels the disc is
-// that whole square.
+// The pixels a solid pen of any width covers around each pixel of its line: the platform's disc
+// as wide as the pen, centred as the square of SquareNib is. Up to SquareNib::kWidest pixels it
+// is that whole square; from 3 pixels on its corners are cut (a 3-pixel pen covers a cross of
+// five pixels).
 class Nib {
  public:
   explicit Nib(int width) : square_(width) {
@@ -108,14 +109,14 @@ class Nib {
     int dy, dx0, dx1;  // row offset and its columns dx0..dx1-1
   };
 
-  // Offsets run lo..hi on both axes; the disc's centre is (lo + hi) / 2 and its diameter the
-  // pen's width. In doubled units the disc holds the offsets (dx, dy) with
-  // (2 dx - lo - hi)^2 + (2 dy - lo - hi)^2 <= width^2.
+  // Offsets run lo..hi on both axes; the disc's centre is (lo + hi) / 2. In doubled units the
+  // platform's disc holds the offsets (dx, dy) with
+  // (2 dx - lo - hi)^2 + (2 dy - lo - hi)^2 < width^2 - 2, a little less than the pen's width.
   bool Inside(int width, int dx, int dy) const {
     const int64_t ex = 2 * dx - (Lo() + Hi()), ey = 2 * dy - (Lo() + Hi());
-    return ex * ex + ey * ey <= int64_t{width} * width;
+    return ex * ex + ey * ey < int64_t{width} * width - 2;
   }
-  // With its corner inside, the disc is the whole square (as it is up to 3 pixels).
+  // With its corner inside, the disc is the whole square (as it is up to 2 pixels).
   bool CornerInside(int width) const { return Inside(width, Lo(), Lo()); }
   // Finds the columns of every row of a disc that is not the whole square.
   void Round(int width);
@@ -137,12 +138,11 @@ class Nib {
 };
 
 // Draws the path through `points` with a solid pen of `width` pixels: each segment is the
-// one-pixel line of TraceLine, its end point left out, and the nib is stamped on every pixel of
-// it. A wide line thus follows the pixels of the one-pixel line, as the platform's pens (all
-// cosmetic) do. Its ends have the nib's shape, centred on the start point and on the last pixel
-// before the end point, and the turns of a path join without a notch. A path whose segments all
-// have zero length draws nothing. Pens up to SquareNib::kWidest pixels sweep a SquareNib,
-// wider ones a Nib.
+// one-pixel line of TraceLine and the nib is stamped on every pixel of it. A one-pixel pen leaves
+// out each segment's end point, and a path whose segments all have zero length draws nothing. A
+// wider pen has round ends on both points, as the platform's wide pens do: its nib is stamped on
+// the end point too, and the turns of a path join without a notch. Pens up to
+// SquareNib::kWidest pixels sweep a SquareNib, wider ones a Nib.
 void StrokePath(const Canvas& canvas, std::span<const POINT> points, int width, uint32_t pixel);
 
 }  // namespace ce::gdi

@@ -13,6 +13,11 @@ UserState& User();
 // Calls the window's procedure; the window's storage lives at least until the call returns.
 LRESULT Send(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Erases the background of what is to be painted of a window now, as a window coming into view
+// does: WM_ERASEBKGND with a context on the update region, which its paint then leaves alone
+// when the procedure did erase it.
+void EraseNow(Window& window);
+
 // Makes a top-level window the active one (null for none): the window losing activation gets
 // WM_ACTIVATE with WA_INACTIVE first, then the new one gets `how` (WA_ACTIVE, WA_CLICKACTIVE).
 void Activate(Window* window, WORD how);

@@ -18,6 +18,25 @@ HDC WindowDC(Window& window, const RECT& clip) {
 
 }  // namespace
 
+namespace ce::user {
+
+void EraseNow(Window& window) {
+  if (!window.Shown() || !window.erase) return;
+  const RECT area = IntersectRects(window.update.Bounds(), window.ClientRect());
+  if (RectEmpty(area)) return;
+  HDC dc = WindowDC(window, area);
+  if (dc == nullptr) return;
+  const HWND hwnd = window.handle;
+  const bool erased = Send(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
+  Gdi().ReleaseSurfaceDC(dc);
+  if (Window* still = User().windows.Find(hwnd)) {
+    if (erased) still->erase = false;
+    User().windows.ScreenChanged(*still, &area);
+  }
+}
+
+}  // namespace ce::user
+
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   Window* window = User().windows.Find(hwnd);
   if (window == nullptr || paint == nullptr) return nullptr;
@@ -29,7 +48,9 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   window->erase = false;
   paint->hdc = WindowDC(*window, paint->rcPaint);
   if (paint->hdc == nullptr) return nullptr;
-  paint->fErase = TRUE;
+  // fErase tells the procedure to erase the background itself: an erase was asked for, and
+  // WM_ERASEBKGND left it undone.
+  paint->fErase = FALSE;
   if (erase && !ce::user::RectEmpty(paint->rcPaint))
     paint->fErase = ce::user::Send(*window, WM_ERASEBKGND,
                                    reinterpret_cast<WPARAM>(paint->hdc), 0) != 0

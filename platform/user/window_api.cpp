@@ -107,14 +107,19 @@ BOOL ShowWindow(HWND hwnd, int command) {
   Window* window = Windows().Find(hwnd);
   if (window == nullptr) return FALSE;
   BOOL wasVisible = window->visible ? TRUE : FALSE;
+  const bool child = window->IsChild();
   bool show = command != SW_HIDE;
   Windows().SetVisible(*window, show);
-  if (!window->IsChild() && !window->topmost) {
+  if (!child && !window->topmost) {
     if (show && window->enabled && User().focused)
       ce::user::Activate(window, WA_ACTIVE);
     else if (!show)
       ce::user::ActivateAfter(*window);
   }
+  // A top-level window coming into view has its background erased at once; its paint comes
+  // later.
+  if (show && !wasVisible && !child)
+    if (Window* shown = Windows().Find(hwnd)) ce::user::EraseNow(*shown);
   return wasVisible;
 }
 

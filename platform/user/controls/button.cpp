@@ -32,7 +32,9 @@ bool IsCheckBox(DWORD kind) { return kind == BS_CHECKBOX || kind == BS_AUTOCHECK
 bool IsRadio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
 bool IsPush(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
 // The kinds that take the focus when tapped.
-bool Focusable(DWORD kind) { return IsPush(kind) || IsCheckBox(kind) || IsRadio(kind); }
+bool Focusable(DWORD kind) {
+  return IsPush(kind) || IsCheckBox(kind) || IsRadio(kind) || kind == BS_OWNERDRAW;
+}
 
 bool Pressed(const ButtonState& s) { return s.tracking && s.over; }
 
@@ -206,9 +208,14 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Redraw(*w, s, ODA_SELECT);
       return 0;
     case WM_MOUSEMOVE:
-      if (s.tracking && s.over != Inside(w->ClientRect(), PointOf(lParam))) {
-        s.over = !s.over;
-        Redraw(*w, s, ODA_SELECT);
+      // Every move over the button while it is held draws it pressed again, as the platform
+      // does; a move off it draws it normal once.
+      if (s.tracking) {
+        const bool over = Inside(w->ClientRect(), PointOf(lParam));
+        if (over || s.over) {
+          s.over = over;
+          Redraw(*w, s, ODA_SELECT);
+        }
       }
       return 0;
     case WM_LBUTTONUP: {
@@ -233,9 +240,16 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       DefWindowProcW(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, FALSE);
       return TRUE;
-    case WM_ENABLE:
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+      // The parent draws an owner-drawn button's change of focus at once.
+      if (Kind(*w) == BS_OWNERDRAW) {
+        Redraw(*w, s, ODA_FOCUS);
+        return 0;
+      }
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
   }

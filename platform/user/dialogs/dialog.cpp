@@ -157,8 +157,10 @@ LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   DialogState* d = dynamic_cast<DialogState*>(w->control.get());
   if (d == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
 
-  // The dialog procedure has the first word; nonzero means it handled the message.
-  INT_PTR handled = d->proc != nullptr ? d->proc(hwnd, message, wParam, lParam) : 0;
+  // The dialog procedure has the first word; nonzero means it handled the message. It is the
+  // dialog's once the window is made, so that WM_INITDIALOG is the first it hears of it.
+  INT_PTR handled =
+      d->proc != nullptr && message != WM_CREATE ? d->proc(hwnd, message, wParam, lParam) : 0;
   if (message == WM_INITDIALOG) return handled;
   w = User().windows.Find(hwnd);
   if (w == nullptr) return 0;

@@ -91,6 +91,15 @@ HWND SetFocus(HWND hwnd) {
   auto& windows = User().windows;
   Window* target = hwnd != nullptr ? windows.Find(hwnd) : nullptr;
   if (hwnd != nullptr && target == nullptr) return nullptr;
+  // The focus goes into the active window: a window of another top-level one activates that.
+  if (target != nullptr) {
+    Window* top = target->TopLevel();
+    if (top != windows.Active() && top->Shown() && top->enabled) {
+      ce::user::Activate(top, WA_ACTIVE);
+      target = windows.Find(hwnd);
+      if (target == nullptr) return nullptr;
+    }
+  }
   Window* old = windows.Find(User().focus);
   HWND previous = old != nullptr ? old->handle : nullptr;
   if (old == target) return previous;

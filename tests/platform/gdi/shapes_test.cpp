@@ -41,7 +41,8 @@ TEST_P(RectangleTest, OutlineOnFirstAndLastColumnsAndRowsFillInside) {
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
       COLORREF expected = kBlue;
-      if (x >= l && x < rr && y >= t && y < b)
+      // A figure of one pixel is left out by a one-pixel pen, and then by the brush too.
+      if (x >= l && x < rr && y >= t && y < b && (rr - l > 1 || b - t > 1))
         expected = (x == l || x == rr - 1 || y == t || y == b - 1) ? kBlack : kRed;
       EXPECT_EQ(ColorAt(dc, x, y), expected) << "at " << x << "," << y;
     }
@@ -139,9 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    {
                                        "..........",
                                        "..........",
+                                       "....#.....",
                                        "...###....",
-                                       "...###....",
-                                       "...###....",
+                                       "....#.....",
                                        "..........",
                                        "..........",
                                        "..........",
@@ -213,7 +214,11 @@ void PrintTo(const WideLineCase& c, std::ostream* os) {
 
 class WideLineTest : public GdiTest, public ::testing::WithParamInterface<WideLineCase> {};
 
-// The nib is stamped on every pixel of the one-pixel line, the end point left out.
+// The nib is stamped on every pixel of the one-pixel line, the end point included: a wide pen
+// has round ends on both points (a one-pixel pen, width 0 as well, leaves the end point out).
+// The nib of a 3-pixel pen is a cross, from 4 pixels on the corners of its square are cut. A
+// slanted wide line is still the nib swept along the one-pixel line, which is not quite the
+// platform's (the conformance comparison lists it).
 TEST_P(WideLineTest, NibAlongTheOnePixelLine) {
   const WideLineCase& c = GetParam();
   HDC dc = NewCanvas(10, 6);
@@ -239,9 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    {
                                        "..........",
                                        "..........",
-                                       ".#######..",
-                                       ".#######..",
-                                       ".#######..",
+                                       "..######..",
+                                       ".########.",
+                                       "..######..",
                                        "..........",
                                    }},
                       WideLineCase{2,
@@ -249,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {
                                        "..........",
                                        "..........",
-                                       ".######...",
-                                       ".######...",
+                                       ".#######..",
+                                       ".#######..",
                                        "..........",
                                        "..........",
                                    }},
@@ -260,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        "...##.....",
                                        "...##.....",
                                        "...##.....",
-                                       "...#####..",
-                                       "...#####..",
+                                       "...######.",
+                                       "...######.",
                                        "..........",
                                    }},
                       WideLineCase{2,
@@ -271,17 +276,17 @@ INSTANTIATE_TEST_SUITE_P(
                                        "###.......",
                                        ".###......",
                                        "..###.....",
-                                       "...##.....",
-                                       "..........",
+                                       "...###....",
+                                       "....##....",
                                    }},
                       WideLineCase{4,
                                    {{3, 3}, {6, 3}} /* a round nib */,
                                    {
                                        "..........",
-                                       "..####....",
-                                       ".######...",
-                                       ".######...",
-                                       "..####....",
+                                       "..#####...",
+                                       ".#######..",
+                                       ".#######..",
+                                       "..#####...",
                                        "..........",
                                    }}));
 

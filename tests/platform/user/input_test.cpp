@@ -76,13 +76,14 @@ class OwnerDrawButton : public UserTest {
   std::vector<UINT> drawn;  // ODS_SELECTED of each WM_DRAWITEM
 };
 
+// The press gives the button the focus, which its parent draws first (not pressed yet).
 TEST_F(OwnerDrawButton, PressedWhileHeldNormalWhenSlidOffCommandOnReleaseOver) {
   Stylus(ce::InputEvent::Kind::StylusDown, 20, 20);
-  EXPECT_EQ(drawn, (std::vector<UINT>{ODS_SELECTED}));
+  EXPECT_EQ(drawn, (std::vector<UINT>{0, ODS_SELECTED}));
   Stylus(ce::InputEvent::Kind::StylusMove, 200, 200);
-  EXPECT_EQ(drawn, (std::vector<UINT>{ODS_SELECTED, 0}));
+  EXPECT_EQ(drawn, (std::vector<UINT>{0, ODS_SELECTED, 0}));
   Stylus(ce::InputEvent::Kind::StylusMove, 30, 15);
-  EXPECT_EQ(drawn, (std::vector<UINT>{ODS_SELECTED, 0, ODS_SELECTED}));
+  EXPECT_EQ(drawn, (std::vector<UINT>{0, ODS_SELECTED, 0, ODS_SELECTED}));
   log.clear();
   Stylus(ce::InputEvent::Kind::StylusUp, 30, 15);
   std::vector<Received> cmds;

@@ -1,0 +1,174 @@
+// Compares the message records of the message program on the platform and on our device:
+//   conformance_compare_messages <platform record> <device record> <known.txt> <table.md>
+// Per sequence, the messages the game handles (and the program's own notes) are compared in
+// order; the other messages are counted, and those one side sends and the other does not are
+// listed. The known differences give, per sequence, how many of the compared lines may differ
+// and why, and per message that the platform sends and our device leaves out, why that does not
+// matter to the game. Exits with 1 when a sequence differs by more than it may, or the platform
+// sends a message not accounted for.
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The messages the game's window and dialog procedures handle, and its loop's WM_QUIT.
+const std::set<std::string> kGameHandles = {
+    "WM_CREATE",      "WM_DESTROY",   "WM_PAINT",     "WM_ERASEBKGND", "WM_ACTIVATE",
+    "WM_COMMAND",     "WM_DRAWITEM",  "WM_HSCROLL",   "WM_INITDIALOG", "WM_LBUTTONDOWN",
+    "WM_LBUTTONUP",   "WM_MOUSEMOVE", "WM_NOTIFY",    "WM_TIMER",      "WM_QUIT"};
+
+struct Line {
+  std::string sequence, window, message, text;
+};
+
+std::vector<Line> Read(const std::string& path) {
+  std::vector<Line> lines;
+  std::ifstream in(path);
+  std::string text;
+  while (std::getline(in, text)) {
+    std::istringstream fields(text);
+    Line line;
+    if (!(fields >> line.sequence >> line.window >> line.message)) continue;
+    line.text = text;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool Compared(const Line& line) {
+  return line.window == "program" || kGameHandles.count(line.message) != 0 ||
+         line.message.rfind("WM_USER", 0) == 0;
+}
+
+// The lines of `a` and of `b` outside their longest common subsequence.
+std::pair<std::vector<std::string>, std::vector<std::string>> Apart(
+    const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+  for (size_t i = a.size(); i-- > 0;)
+    for (size_t j = b.size(); j-- > 0;)
+      common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1
+                                  : std::max(common[i + 1][j], common[i][j + 1]);
+  std::vector<std::string> onlyA, onlyB;
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i] == b[j]) {
+      ++i, ++j;
+    } else if (common[i + 1][j] >= common[i][j + 1]) {
+      onlyA.push_back(a[i++]);
+    } else {
+      onlyB.push_back(b[j++]);
+    }
+  }
+  for (; i < a.size(); ++i) onlyA.push_back(a[i]);
+  for (; j < b.size(); ++j) onlyB.push_back(b[j]);
+  return {onlyA, onlyB};
+}
+
+struct Known {
+  std::map<std::string, std::pair<int, std::string>> sequences;  // most differing, why
+  std::map<std::string, std::string> messages;                    // why
+};
+
+// Lines "sequence <name> <most> <why>" and "message <name> <why>"; '#' starts a comment.
+Known ReadKnown(const std::string& path) {
+  Known known;
+  std::ifstream in(path);
+  std::string text;
+  while (std::getline(in, text)) {
+    if (text.empty() || text[0] == '#') continue;
+    std::istringstream fields(text);
+    std::string kind, name, why;
+    fields >> kind >> name;
+    if (kind == "sequence") {
+      int most = 0;
+      fields >> most;
+      std::getline(fields >> std::ws, why);
+      known.sequences[name] = {most, why};
+    } else if (kind == "message") {
+      std::getline(fields >> std::ws, why);
+      known.messages[name] = why;
+    }
+  }
+  return known;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << "usage: conformance_compare_messages <platform> <device> <known.txt> "
+                 "<table.md>\n";
+    return 2;
+  }
+  const std::vector<Line> theirs = Read(argv[1]), ours = Read(argv[2]);
+  const Known known = ReadKnown(argv[3]);
+  std::vector<std::string> sequences;
+  for (const Line& line : theirs)
+    if (std::find(sequences.begin(), sequences.end(), line.sequence) == sequences.end())
+      sequences.push_back(line.sequence);
+
+  bool agree = !sequences.empty();
+  std::ostringstream table, details;
+  table << "| sequence | lines compared (platform, device) | lines differing | why |\n"
+           "|---|---:|---:|---|\n";
+  std::map<std::string, std::map<std::string, std::pair<int, int>>> counts;  // message: seq
+  for (const std::string& sequence : sequences) {
+    std::vector<std::string> a, b;
+    for (const Line& line : theirs)
+      if (line.sequence == sequence) {
+        if (Compared(line)) a.push_back(line.text);
+        else ++counts[line.message][sequence].first;
+      }
+    for (const Line& line : ours)
+      if (line.sequence == sequence) {
+        if (Compared(line)) b.push_back(line.text);
+        else ++counts[line.message][sequence].second;
+      }
+    const auto [onlyTheirs, onlyOurs] = Apart(a, b);
+    const int differing = static_cast<int>(onlyTheirs.size() + onlyOurs.size());
+    const auto k = known.sequences.find(sequence);
+    const bool allowed = differing == 0 || (k != known.sequences.end() && differing <= k->second.first);
+    agree = agree && allowed;
+    table << "| " << sequence << " | " << a.size() << ", " << b.size() << " | " << differing
+          << " | " << (differing != 0 && k != known.sequences.end() ? k->second.second : "")
+          << (allowed ? "" : " **more than known**") << " |\n";
+    if (differing != 0) {
+      details << "\n`" << sequence << "`, only on the platform:\n\n";
+      for (const std::string& line : onlyTheirs) details << "    " << line << "\n";
+      details << "\nonly on our device:\n\n";
+      for (const std::string& line : onlyOurs) details << "    " << line << "\n";
+    }
+  }
+
+  std::ostringstream others;
+  others << "| message | sequences (platform, device) | why it does not matter to the game |\n"
+            "|---|---|---|\n";
+  for (const auto& [message, bySequence] : counts) {
+    std::ostringstream where;
+    bool leftOut = false;
+    for (const auto& [sequence, n] : bySequence) {
+      where << (where.tellp() > 0 ? ", " : "") << sequence << " " << n.first << "/" << n.second;
+      leftOut = leftOut || n.first > n.second;
+    }
+    const auto k = known.messages.find(message);
+    if (leftOut && k == known.messages.end()) agree = false;
+    others << "| " << message << " | " << where.str() << " | "
+           << (k != known.messages.end() ? k->second
+                                         : leftOut ? "**not accounted for**" : "")
+           << " |\n";
+  }
+
+  std::ostringstream report;
+  report << "The messages the game handles, in order:\n\n"
+         << table.str() << "\nThe other messages, counted:\n\n"
+         << others.str() << details.str();
+  std::ofstream(argv[4]) << report.str();
+  std::cout << report.str();
+  return agree ? 0 : 1;
+}
