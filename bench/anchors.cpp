@@ -130,10 +130,24 @@ class Painter {
     }
   }
 
-  // A line of a 2-pixel pen, its end point left out: the nib (the pixel, the one left of it,
-  // and the two above them) at every pixel of the one-pixel line.
+  // The sweep of the 3-pixel nib along the one-pixel line l..r-1 x t..b-1 (a row or a column):
+  // the line's rectangle grown by one pixel across it, and by one pixel along it on the line.
+  void Cross(int l, int t, int r, int b, uint32_t pixel) const {
+    if (b - t == 1) {
+      Fill(l, t - 1, r, t + 2, pixel);
+      Fill(l - 1, t, r + 1, t + 1, pixel);
+    } else {
+      Fill(l - 1, t, l + 2, b, pixel);
+      Fill(l, t - 1, l + 1, b + 1, pixel);
+    }
+  }
+
+  // A line of a 2-pixel pen: the nib (the pixel, the one left of it, and the two above them)
+  // at every pixel of the one-pixel line and at its end point.
   void Line2(POINT a, POINT b, uint32_t pixel) const {
-    ce::gdi::TraceLine(a, b, [&](int x, int y) { Fill(x - 1, y - 1, x + 1, y + 1, pixel); });
+    auto stamp = [&](int x, int y) { Fill(x - 1, y - 1, x + 1, y + 1, pixel); };
+    ce::gdi::TraceLine(a, b, stamp);
+    stamp(b.x, b.y);
   }
 
  private:
@@ -182,23 +196,27 @@ void PaintMazePicture(const MazeView& maze, const Picture& picture) {
       if (cell & CELL_WALL_BOTTOM) paint.Fill(l, b, r, b + 1, kBlack);
       if (cell & CELL_WALL_RIGHT) paint.Fill(r, t, r + 1, b, kBlack);
       if (cell & CELL_WALL_LEFT) paint.Fill(l, t, l + 1, b, kBlack);
-      // The 3-pixel nib reaches one pixel either side of the line, and past both its ends.
-      if (cell & CELL_EDGE_TOP) paint.Fill(l - 1, t - 1, r + 1, t + 2, kBlack);
-      if (cell & CELL_EDGE_BOTTOM) paint.Fill(l - 1, b - 1, r + 1, b + 2, kBlack);
-      if (cell & CELL_EDGE_RIGHT) paint.Fill(r - 1, t - 1, r + 2, b + 1, kBlack);
-      if (cell & CELL_EDGE_LEFT) paint.Fill(l - 1, t - 1, l + 2, b + 1, kBlack);
-      // The 2-pixel nib covers the line's pixel and the one left of it or above it.
+      // The 3-pixel nib, a cross of five pixels, on every pixel of the line, both ends included:
+      // one pixel either side of it, and one past each end on the line itself.
+      if (cell & CELL_EDGE_TOP) paint.Cross(l, t, r + 1, t + 1, kBlack);
+      if (cell & CELL_EDGE_BOTTOM) paint.Cross(l, b, r + 1, b + 1, kBlack);
+      if (cell & CELL_EDGE_RIGHT) paint.Cross(r, t, r + 1, b + 1, kBlack);
+      if (cell & CELL_EDGE_LEFT) paint.Cross(l, t, l + 1, b + 1, kBlack);
+      // The 2-pixel nib covers the line's pixel and the ones left of it and above it, both ends
+      // included.
       if (cell & CELL_TRAIL) {
         if (!(cell & CELL_CLOSED_TOP) && marked(x, y - 1))
-          paint.Fill(cx - 1, t - 1, cx + 1, cy, kBlue);
+          paint.Fill(cx - 1, t - 1, cx + 1, cy + 1, kBlue);
         if (!(cell & CELL_CLOSED_BOTTOM) && marked(x, y + 1))
-          paint.Fill(cx - 1, cy - 1, cx + 1, b, kBlue);
+          paint.Fill(cx - 1, cy - 1, cx + 1, b + 1, kBlue);
         if (!(cell & CELL_CLOSED_RIGHT) && marked(x + 1, y))
-          paint.Fill(cx - 1, cy - 1, r, cy + 1, kBlue);
+          paint.Fill(cx - 1, cy - 1, r + 1, cy + 1, kBlue);
         if (!(cell & CELL_CLOSED_LEFT) && marked(x - 1, y))
-          paint.Fill(l - 1, cy - 1, cx, cy + 1, kBlue);
+          paint.Fill(l - 1, cy - 1, cx + 1, cy + 1, kBlue);
       }
-      if (x == maze.start.x && y == maze.start.y) paint.Fill(l + 2, t + 2, r - 2, b - 2, kGreen);
+      // A rectangle of a single pixel has no outline to draw, nor its fill.
+      if (x == maze.start.x && y == maze.start.y && (r - l > 5 || b - t > 5))
+        paint.Fill(l + 2, t + 2, r - 2, b - 2, kGreen);
       if (x == maze.exit.x && y == maze.exit.y) {
         paint.Line2(POINT{l + 2, t + 2}, POINT{r - 2, b - 2}, kGreen);
         paint.Line2(POINT{l + 2, b - 2}, POINT{r - 2, t + 2}, kGreen);
