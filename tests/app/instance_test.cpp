@@ -33,6 +33,22 @@ struct InstanceOptions {
   uid_t uid = 0;
 };
 
+// The program another user can run: a copy in the test's folder, since the build's own may lie
+// in a folder that only its owner can enter (a build in root's home).
+std::string ProgramFor(uid_t uid, const std::filesystem::path& dir) {
+  if (uid == 0) return ZORVAT_PROGRAM;
+  const std::filesystem::path copy = dir / "zorvat";
+  if (!std::filesystem::exists(copy)) {
+    std::filesystem::copy_file(ZORVAT_PROGRAM, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec |
+                                           std::filesystem::perms::others_read |
+                                           std::filesystem::perms::others_exec);
+  }
+  return copy.string();
+}
+
 // The real program on a headless device of its own, its standard error in a file.
 class Instance {
  public:
@@ -45,7 +61,7 @@ class Instance {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = ZORVAT_PROGRAM;
+    std::string program = ProgramFor(options.uid, log.parent_path());
     std::vector<char*> argv{program.data()};
     for (std::string& a : options.arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
