@@ -130,3 +130,8 @@ void BothSides::Drag(const std::vector<std::pair<int, int>>& points) {
   for (size_t i = 1; i < points.size(); ++i) program.Move(points[i].first, points[i].second);
   program.Release(points.back().first, points.back().second);
 }
+
+void BothSides::Key(const std::string& keys, int code, int modifiers) {
+  window_.Key(keys);
+  twin_.Program().Key(code, modifiers);
+}

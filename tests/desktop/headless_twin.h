@@ -58,6 +58,9 @@ class BothSides {
   void Tap(int x, int y);
   void Tap(const RECT& r) { Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
   void Drag(const std::vector<std::pair<int, int>>& points);
+  // A key: to the window as xdotool names it ("ctrl+Tab"), to the twin as the device's
+  // virtual-key code with its modifiers (InputEvent::kShift, kControl).
+  void Key(const std::string& keys, int code, int modifiers = 0);
   // The window shows what the twin shows.
   ::testing::AssertionResult Same(const std::string& name) {
     return ShowsTheSame(window_, twin_.Screen(), name);

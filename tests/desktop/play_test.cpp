@@ -1,7 +1,8 @@
 // The program in a real window played as a person plays it, every screen compared pixel for
 // pixel with a headless device's frame of the same moment: the title, About and back, the
 // Options with a new maze size, a game of that size with moves, Return cancelled and then
-// confirmed, the window closed; and a second start, which raises the first.
+// confirmed, the window closed; the Options set with the keys alone; and a second start, which
+// raises the first.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -123,6 +124,56 @@ TEST_F(Playing, EveryScreenOfAGameIsTheHeadlessDevicesPicture) {
   char sizeValue[32];
   std::snprintf(sizeValue, sizeof sizeValue, "\"Size\"=dword:%08lx", static_cast<long>(size));
   EXPECT_NE(saved.find(sizeValue), std::string::npos) << saved;
+}
+
+// The Options with the keyboard alone, after a tap on their button: each key the window passes
+// leaves the screen the twin shows after the same key, and the settings the keys chose are
+// saved.
+TEST_F(Playing, TheOptionsAreSetWithTheKeysAlone) {
+  constexpr int kCtrl = ce::InputEvent::kControl, kShift = ce::InputEvent::kShift;
+  struct Step {
+    const char* keys;  // as xdotool names them
+    int code;
+    int modifiers;
+    const char* what;
+  };
+  const Step steps[] = {
+      {"Tab", VK_TAB, 0, "sound-focused"},
+      {"space", VK_SPACE, 0, "sound-off"},
+      {"ctrl+Tab", VK_TAB, kCtrl, "maze-size-page"},
+      {"ctrl+Tab", VK_TAB, kCtrl, "timer-page"},
+      {"ctrl+shift+Tab", VK_TAB, kCtrl | kShift, "maze-size-page-again"},
+      {"Tab", VK_TAB, 0, "slider-focused"},
+      {"End", VK_END, 0, "largest-size"},
+      {"Left", VK_LEFT, 0, "size-24"},
+      {"Left", VK_LEFT, 0, "size-23"},
+      {"ctrl+Tab", VK_TAB, kCtrl, "timer-page-again"},
+      {"Tab", VK_TAB, 0, "stopwatch-focused"},
+      {"Down", VK_DOWN, 0, "count-down"},
+      {"Tab", VK_TAB, 0, "limit-focused"},
+      {"Down", VK_DOWN, 0, "30-seconds"},
+      {"Return", VK_RETURN, 0, "title-after-options"},
+  };
+  HeadlessTwin twin(TwinHive());
+  ASSERT_TRUE(session_.Launch(Environment()));
+  BothSides both(session_, twin);
+  both.Tap(30, kBar);  // Options
+  ASSERT_NE(ce::user::OpenPropertySheet(), nullptr);
+  EXPECT_TRUE(both.Same("options-general"));
+  for (const Step& step : steps) {
+    both.Key(step.keys, step.code, step.modifiers);
+    ASSERT_TRUE(both.Same(std::string("keys-") + step.what)) << "after " << step.keys;
+  }
+  EXPECT_EQ(ce::user::OpenPropertySheet(), nullptr);
+
+  EXPECT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+  twin.Program().Close();
+  ASSERT_TRUE(twin.Program().Finished());
+  std::string saved = ReadText(WindowHive());
+  for (const char* value : {"\"EnableSound\"=dword:00000000", "\"Size\"=dword:00000017",
+                            "\"TimerMode\"=dword:00000001", "\"TimerLimit\"=dword:00000001"})
+    EXPECT_NE(saved.find(value), std::string::npos) << value << " is not in\n" << saved;
+  EXPECT_EQ(saved, ReadText(TwinHive()));
 }
 
 TEST_F(Playing, ASecondStartRaisesTheFirstAndEnds) {
