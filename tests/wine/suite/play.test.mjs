@@ -250,7 +250,8 @@ test('a second start brings the first to the front and ends with code 0', async 
   await wine.keep('covered');
   const second = wine.launch();
   assert.equal(await second.exit, 0);
-  await expectClient('brought-to-front', game, REGIONS.mazeWindow);
+  // The clock may have ticked before the cover took the focus: the maze below it is compared.
+  await expectClient('brought-to-front', game, REGIONS.maze);
   cover.child.kill();
   await cover.exit;
   assert.equal(await closeByButton(), 0);
