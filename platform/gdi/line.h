@@ -1,4 +1,5 @@
-// Lines: the one-pixel line of the platform and the nib that a wider pen stamps along it.
+// Lines: the one-pixel line of the platform, the nib a wider pen stamps, and the band it covers
+// along a slanted segment.
 #pragma once
 
 #include <windows.h>
