@@ -1,7 +1,9 @@
 #include "anchors.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <limits>
 
 #include "gdi/line.h"
 
@@ -143,11 +145,18 @@ class Painter {
   }
 
   // A line of a 2-pixel pen: the nib (the pixel, the one left of it, and the two above them)
-  // at every pixel of the one-pixel line and at its end point.
+  // at both end points, and between them the nib's sweep (horizontal or vertical) or the pen's
+  // band (slanted).
   void Line2(POINT a, POINT b, uint32_t pixel) const {
-    auto stamp = [&](int x, int y) { Fill(x - 1, y - 1, x + 1, y + 1, pixel); };
-    ce::gdi::TraceLine(a, b, stamp);
-    stamp(b.x, b.y);
+    if (a.x == b.x || a.y == b.y) {
+      Fill(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1,
+           std::max(a.y, b.y) + 1, pixel);
+      return;
+    }
+    ce::gdi::ScanBand(a, b, 2, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                      [&](int y, int x0, int x1) { Fill(x0, y, x1, y + 1, pixel); });
+    Fill(a.x - 1, a.y - 1, a.x + 1, a.y + 1, pixel);
+    Fill(b.x - 1, b.y - 1, b.x + 1, b.y + 1, pixel);
   }
 
  private:

@@ -1,5 +1,7 @@
 #include "gdi/line.h"
 
+#include <cmath>
+
 namespace ce::gdi {
 
 void Nib::Round(int width) {
@@ -25,20 +27,74 @@ void Nib::SweepRound(const Canvas& canvas, const RECT& centres, uint32_t pixel) 
 
 namespace {
 
+__extension__ using Wide = unsigned __int128;
+
+// floor(sqrt(n / d)) for d > 0, n / d below 2^64.
+int64_t FloorRoot(Wide n, Wide d) {
+  const auto q = static_cast<uint64_t>(n / d);
+  auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(q)));
+  while (root > 0 && root * root > q) --root;
+  while ((root + 1) * (root + 1) <= q) ++root;
+  return static_cast<int64_t>(root);
+}
+
+}  // namespace
+
+BandSides BandOffsets(POINT a, POINT b, int width) {
+  const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+  // The normal (dy, -dx), turned to point right.
+  int64_t nx = dy, ny = -dx;
+  if (nx < 0 || (nx == 0 && ny < 0)) {
+    nx = -nx;
+    ny = -ny;
+  }
+  auto square = [](int64_t v) {
+    const auto size = static_cast<Wide>(v < 0 ? -v : v);
+    return size * size;
+  };
+  const Wide length2 = square(dx) + square(dy);
+  const auto w2 = static_cast<Wide>(int64_t{width} * width);
+  // One coordinate n of the normal, scaled to width / 2: its size is v = width |n| / (2 length),
+  // floor(v) + 1 on its own side and floor(v + 1/2) = (floor(2 v) + 1) / 2 on the other.
+  struct Rounded {
+    LONG own, other;
+  };
+  auto round = [&](int64_t n) {
+    const Wide scaled = w2 * square(n);
+    const int64_t beyond = FloorRoot(scaled, 4 * length2) + 1;
+    const int64_t nearest = (FloorRoot(scaled, length2) + 1) / 2;
+    const int64_t sign = n > 0 ? 1 : -1;
+    return Rounded{static_cast<LONG>(sign * beyond), static_cast<LONG>(-sign * nearest)};
+  };
+  const Rounded x = round(nx), y = round(ny);
+  return BandSides{POINT{x.own, y.own}, POINT{x.other, y.other}};
+}
+
+namespace {
+
 // Slanted segments are rare among what is drawn most; out of line, they leave the loop over
 // straight ones few registers to save.
 template <class AnyNib>
 [[gnu::noinline]] void StrokeSlanted(const Canvas& canvas, POINT a, POINT b, const AnyNib& nib,
-                                     bool withEnd, uint32_t pixel) {
-  TraceLine(a, b, [&](int x, int y) { nib.Stamp(canvas, x, y, pixel); });
-  if (withEnd) nib.Stamp(canvas, b.x, b.y, pixel);
+                                     int width, uint32_t pixel) {
+  if (width <= 1) {
+    TraceLine(a, b, [&](int x, int y) { canvas.Plot(x, y, pixel); });
+    return;
+  }
+  // Only the rows the clip holds, in the context's coordinates.
+  const RECT clip = canvas.Clip();
+  const POINT origin = canvas.Origin();
+  ScanBand(a, b, width, clip.top - origin.y, clip.bottom - origin.y,
+           [&](int y, int x0, int x1) { canvas.Fill(RECT{x0, y, x1, y + 1}, pixel); });
+  nib.Stamp(canvas, a.x, a.y, pixel);
+  nib.Stamp(canvas, b.x, b.y, pixel);
 }
 
-// `withEnd`: whether each segment covers its end point as well.
 template <class AnyNib>
-void StrokeWith(const Canvas& canvas, std::span<const POINT> points, const AnyNib& nib,
-                bool withEnd, uint32_t pixel) {
-  const int end = withEnd ? 1 : 0;
+void StrokeWith(const Canvas& canvas, std::span<const POINT> points, const AnyNib& nib, int width,
+                uint32_t pixel) {
+  // Whether each segment covers its end point as well.
+  const int end = width > 1 ? 1 : 0;
   for (size_t i = 1; i < points.size(); ++i) {
     const POINT a = points[i - 1], b = points[i];
     // The pixels of a horizontal or vertical segment form a rectangle one pixel thick.
@@ -53,7 +109,7 @@ void StrokeWith(const Canvas& canvas, std::span<const POINT> points, const AnyNi
                           : RECT{a.x, b.y + 1 - end, a.x + 1, a.y + 1},
                 pixel);
     } else {
-      StrokeSlanted(canvas, a, b, nib, withEnd, pixel);
+      StrokeSlanted(canvas, a, b, nib, width, pixel);
     }
   }
 }
@@ -62,14 +118,14 @@ void StrokeWith(const Canvas& canvas, std::span<const POINT> points, const AnyNi
 // stack nor the registers that sweeping them takes.
 [[gnu::noinline]] void StrokeWide(const Canvas& canvas, std::span<const POINT> points, int width,
                                   uint32_t pixel) {
-  StrokeWith(canvas, points, Nib(width), true, pixel);
+  StrokeWith(canvas, points, Nib(width), width, pixel);
 }
 
 }  // namespace
 
 void StrokePath(const Canvas& canvas, std::span<const POINT> points, int width, uint32_t pixel) {
   if (width <= SquareNib::kWidest)
-    StrokeWith(canvas, points, SquareNib(width), width > 1, pixel);
+    StrokeWith(canvas, points, SquareNib(width), width, pixel);
   else
     StrokeWide(canvas, points, width, pixel);
 }

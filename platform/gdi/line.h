@@ -1,4 +1,5 @@
-// Lines: the one-pixel line of the platform and the nib that a wider pen stamps along it.
+// Lines: the one-pixel line of the platform, the nib a wider pen stamps, and the band it covers
+// along a slanted segment.
 #pragma once
 
 #include <windows.h>
@@ -7,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "gdi/canvas.h"
@@ -137,12 +140,75 @@ class Nib {
   std::vector<Span> wide_;
 };
 
-// Draws the path through `points` with a solid pen of `width` pixels: each segment is the
-// one-pixel line of TraceLine and the nib is stamped on every pixel of it. A one-pixel pen leaves
-// out each segment's end point, and a path whose segments all have zero length draws nothing. A
-// wider pen has round ends on both points, as the platform's wide pens do: its nib is stamped on
-// the end point too, and the turns of a path join without a notch. Pens up to
-// SquareNib::kWidest pixels sweep a SquareNib, wider ones a Nib.
+// The two sides of the band that a pen wider than one pixel covers along a slanted segment,
+// as offsets from its end points: whole-pixel steps across the segment, about half the pen's
+// width each way. The normal of length width / 2 that points to the right (x > 0) is rounded on
+// its own side to the next whole number beyond each coordinate (a whole one moves one further)
+// and on the other side to the nearest, a half away from zero: a 2-pixel pen's band from (0, 0)
+// to (16, 5) has its sides through (1, -1) and (0, 1), at 45 degrees it covers 4 pixels a row.
+struct BandSides {
+  POINT right, left;  // the side the normal points to, and the other
+};
+BandSides BandOffsets(POINT a, POINT b, int width);
+
+// Visits the rows of the band of a pen `width` > 1 pixels wide along the slanted segment from
+// `a` to `b` (not its ends, which the nib covers), rows top..bottom-1 of it only: the
+// parallelogram of the end points moved by BandOffsets, filled as the platform fills a polygon.
+// Pixel centres lie on whole coordinates; a row holds the pixels from the left side's crossing
+// up to, not including, the right side's, and a side holds the rows from its upper end to, not
+// including, its lower one. `visit(y, x0, x1)` gets the columns x0..x1-1 of row y. A segment of
+// no length has no band.
+template <class Visit>
+void ScanBand(POINT a, POINT b, int width, int top, int bottom, Visit&& visit) {
+  if (a.x == b.x && a.y == b.y) return;
+  const BandSides sides = BandOffsets(a, b, width);
+  const std::array<POINT, 4> corners{POINT{a.x + sides.right.x, a.y + sides.right.y},
+                                     POINT{b.x + sides.right.x, b.y + sides.right.y},
+                                     POINT{b.x + sides.left.x, b.y + sides.left.y},
+                                     POINT{a.x + sides.left.x, a.y + sides.left.y}};
+  int64_t first = corners[0].y, last = corners[0].y;
+  for (const POINT& c : corners) {
+    first = std::min<int64_t>(first, c.y);
+    last = std::max<int64_t>(last, c.y);
+  }
+  first = std::max<int64_t>(first, top);
+  last = std::min<int64_t>(last, bottom);
+  for (int64_t y = first; y < last; ++y) {
+    // The band is convex: a row crosses two of its sides, or none.
+    int64_t x0 = 0, x1 = 0;
+    int crossings = 0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      POINT p = corners[i], q = corners[(i + 1) % corners.size()];
+      if (p.y > q.y) std::swap(p, q);
+      if (y < p.y || y >= q.y) continue;
+      // The first whole column at or right of the side: p.x + ceil(run * rise / height).
+      const int64_t height = int64_t{q.y} - p.y;
+      __extension__ const __int128 along = static_cast<__int128>(int64_t{q.x} - p.x) * (y - p.y);
+      __extension__ __int128 column = along / height;
+      if (column * height < along) ++column;
+      const int64_t x = p.x + static_cast<int64_t>(column);
+      if (crossings++ == 0) {
+        x0 = x1 = x;
+      } else {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+      }
+    }
+    constexpr int64_t kLeast = std::numeric_limits<int>::min(),
+                      kMost = std::numeric_limits<int>::max();
+    if (crossings == 2 && x1 > x0)
+      visit(static_cast<int>(y), static_cast<int>(std::clamp(x0, kLeast, kMost)),
+            static_cast<int>(std::clamp(x1, kLeast, kMost)));
+  }
+}
+
+// Draws the path through `points` with a solid pen of `width` pixels. A one-pixel pen draws each
+// segment's one-pixel line of TraceLine, its end point left out, and a path whose segments all
+// have zero length draws nothing. A wider pen has round ends on both points, as the platform's
+// wide pens do: its nib is stamped on both end points of each segment, so the turns of a path
+// join without a notch, and between them a horizontal or vertical segment sweeps the nib along
+// it while a slanted one covers its band (ScanBand). Pens up to SquareNib::kWidest pixels have a
+// SquareNib, wider ones a Nib.
 void StrokePath(const Canvas& canvas, std::span<const POINT> points, int width, uint32_t pixel);
 
 }  // namespace ce::gdi

@@ -213,6 +213,21 @@ void Lines(Output& out) {
       canvas.Write(out, Name("line-pen%d-%+d%+d", width, d.dx, d.dy));
     }
   }
+  // A sweep of slopes for the pens that fill a band: a line in each cell of a 10 x 10 grid, its
+  // run and rise every odd number from -9 to 9, centred in its cell.
+  for (int width = 2; width <= 5; ++width) {
+    Case canvas(240, 240);
+    {
+      Tools tools(canvas.Dc(), width, kBlue);
+      for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 10; ++column) {
+          const int dx = 2 * column - 9, dy = 2 * row - 9;
+          const int x = 24 * column + 12 - dx / 2, y = 24 * row + 12 - dy / 2;
+          Line(canvas.Dc(), x, y, x + dx, y + dy);
+        }
+    }
+    canvas.Write(out, Name("line-pen%d-slopes", width));
+  }
   // The ends of wider pens than the game's, across and along.
   for (int width = 4; width <= 9; ++width) {
     Case canvas(40, 40);

@@ -214,17 +214,24 @@ void PrintTo(const WideLineCase& c, std::ostream* os) {
 
 class WideLineTest : public GdiTest, public ::testing::WithParamInterface<WideLineCase> {};
 
-// The nib is stamped on every pixel of the one-pixel line, the end point included: a wide pen
-// has round ends on both points (a one-pixel pen, width 0 as well, leaves the end point out).
-// The nib of a 3-pixel pen is a cross, from 4 pixels on the corners of its square are cut. A
-// slanted wide line is still the nib swept along the one-pixel line, which is not quite the
-// platform's (the conformance comparison lists it).
-TEST_P(WideLineTest, NibAlongTheOnePixelLine) {
+// A wide pen has round ends on both points, its nib stamped on each (a one-pixel pen, width 0
+// as well, leaves the end point out). Between them a horizontal or vertical line sweeps the
+// nib, and a slanted one covers the pen's band: 2 w pixels a row at 45 degrees, the same pixels
+// for a path and its reverse. The nib of a 3-pixel pen is a cross, from 4 pixels on the corners
+// of its square are cut. The slanted lines' pixels are the platform's.
+TEST_P(WideLineTest, NibAtTheEndsBandBetween) {
   const WideLineCase& c = GetParam();
   HDC dc = NewCanvas(10, 6);
   SelectObject(dc, CreatePen(PS_SOLID, c.width, kBlack));
   Polyline(dc, c.points.data(), static_cast<int>(c.points.size()));
   EXPECT_EQ(Picture(dc, {0, 0, 10, 6}), c.picture);
+  if (c.width < 2) return;
+  // The same path drawn backwards.
+  HDC back = NewCanvas(10, 6);
+  SelectObject(back, CreatePen(PS_SOLID, c.width, kBlack));
+  const std::vector<POINT> reversed(c.points.rbegin(), c.points.rend());
+  Polyline(back, reversed.data(), static_cast<int>(reversed.size()));
+  EXPECT_EQ(Picture(back, {0, 0, 10, 6}), c.picture) << "backwards";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,14 +277,74 @@ INSTANTIATE_TEST_SUITE_P(
                                        "..........",
                                    }},
                       WideLineCase{2,
-                                   {{1, 1}, {5, 5}},
+                                   {{1, 1}, {5, 5}} /* 45 degrees */,
                                    {
                                        "##........",
                                        "###.......",
-                                       ".###......",
-                                       "..###.....",
+                                       "####......",
+                                       ".####.....",
+                                       "..####....",
                                        "...###....",
-                                       "....##....",
+                                   }},
+                      WideLineCase{2,
+                                   {{1, 1}, {8, 4}},
+                                   {
+                                       "##........",
+                                       "#####.....",
+                                       ".######...",
+                                       "....#####.",
+                                       "......###.",
+                                       "..........",
+                                   }},
+                      WideLineCase{2,
+                                   {{1, 4}, {8, 1}} /* rising */,
+                                   {
+                                       ".......##.",
+                                       "......###.",
+                                       "....#####.",
+                                       "#######...",
+                                       "#####.....",
+                                       "..........",
+                                   }},
+                      WideLineCase{2,
+                                   {{1, 1}, {4, 4}, {8, 1}} /* a turn */,
+                                   {
+                                       "##.....##.",
+                                       "###...###.",
+                                       "####.####.",
+                                       ".#######..",
+                                       "..#####...",
+                                       "..........",
+                                   }},
+                      WideLineCase{3,
+                                   {{-4, -2}, {14, 8}} /* across the bitmap */,
+                                   {
+                                       "#####.....",
+                                       "######....",
+                                       ".#######..",
+                                       "...#######",
+                                       "....######",
+                                       "......####",
+                                   }},
+                      WideLineCase{3,
+                                   {{2, 1}, {7, 4}},
+                                   {
+                                       "..###.....",
+                                       ".######...",
+                                       ".#######..",
+                                       "...#####..",
+                                       ".....####.",
+                                       ".......#..",
+                                   }},
+                      WideLineCase{3,
+                                   {{1, 4}, {8, 2}},
+                                   {
+                                       "..........",
+                                       "........#.",
+                                       ".....#####",
+                                       ".########.",
+                                       "#########.",
+                                       ".#####....",
                                    }},
                       WideLineCase{4,
                                    {{3, 3}, {6, 3}} /* a round nib */,
