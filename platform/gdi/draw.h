@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -18,21 +19,42 @@ enum class RasterOp { SrcCopy, NotSrcCopy, Blackness, Whiteness, PatCopy };
 std::optional<RasterOp> RasterOpFromCode(DWORD code);
 bool UsesSource(RasterOp op);
 
+// Fills columns left..right-1 and rows top..bottom-1 with a brush (the null brush paints
+// nothing).
+inline void FillWithBrush(const Canvas& canvas, const RECT& rect, const Brush& brush) {
+  if (brush.pixel) canvas.Fill(rect, *brush.pixel);
+}
+
+// DrawRectangle for a figure (columns left..right-1, rows top..bottom-1) that is not empty,
+// whose pen draws and is wider than a pixel or not of the brush's colour.
+void DrawOutlined(const Canvas& canvas, const Pen& pen, const Brush& brush, int left, int top,
+                  int right, int bottom);
+
 // The figure covers columns left..right-1 and rows top..bottom-1 of `figure` (its sides in any
 // order). A one-pixel pen draws the outline on its first and last columns and rows and the brush
 // fills what lies inside. A wider pen is stamped along the same closed path (see Nib), so half
 // of it lies outside the figure. With the null pen the brush fills the figure less its last
 // column and row.
-void DrawRectangle(const Canvas& canvas, RECT figure, const Pen& pen, const Brush& brush);
+inline void DrawRectangle(const Canvas& canvas, const RECT& sides, const Pen& pen,
+                          const Brush& brush) {
+  const RECT figure{std::min(sides.left, sides.right), std::min(sides.top, sides.bottom),
+                    std::max(sides.left, sides.right), std::max(sides.top, sides.bottom)};
+  if (IsEmpty(figure)) return;
+  if (!pen.Draws()) {
+    FillWithBrush(canvas, RECT{figure.left, figure.top, figure.right - 1, figure.bottom - 1},
+                  brush);
+  } else if (pen.width == 1 && brush.pixel == pen.pixel) {
+    // A one-pixel outline in the colour of the fill: the figure is one solid rectangle.
+    canvas.Fill(figure, pen.pixel);
+  } else {
+    DrawOutlined(canvas, pen, brush, figure.left, figure.top, figure.right, figure.bottom);
+  }
+}
 
 // The segments between successive points, each without its end point (see StrokePath).
 inline void DrawPolyline(const Canvas& canvas, std::span<const POINT> points, const Pen& pen) {
   if (pen.Draws()) StrokePath(canvas, points, pen.width, pen.pixel);
 }
-
-// Fills columns left..right-1 and rows top..bottom-1 with a brush (the null brush paints
-// nothing).
-void FillWithBrush(const Canvas& canvas, const RECT& rect, const Brush& brush);
 
 // Where a transfer reads from: a surface and where the source's (0, 0) lies on it.
 struct SourceView {
