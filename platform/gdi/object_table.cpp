@@ -9,7 +9,7 @@ constexpr size_t kFirstRecords = 64;
 
 }  // namespace
 
-ObjectTable::ObjectTable() : free_(new uint32_t[kCapacity]) {
+ObjectTable::ObjectTable() {
   records_.reserve(kCapacity);
   MakeRecords(kFirstRecords);
 }
@@ -17,9 +17,13 @@ ObjectTable::ObjectTable() : free_(new uint32_t[kCapacity]) {
 ObjectTable::~ObjectTable() = default;
 
 ObjectRecord* ObjectTable::TakeNew() {
-  if (used_ == kCapacity) return nullptr;
-  if (used_ == records_.size()) MakeRecords(2 * records_.size());
-  return &Name(used_++);
+  if (used_ < kCapacity) {
+    if (used_ == records_.size()) MakeRecords(2 * records_.size());
+    return &Name(used_++);
+  }
+  for (FreeRecords& free : free_)
+    if (!free.Empty()) return &Name(free.Pop());
+  return nullptr;
 }
 
 void ObjectTable::MakeRecords(size_t count) {

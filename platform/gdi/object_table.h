@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -54,14 +55,31 @@ struct alignas(128) ObjectRecord {
 };
 static_assert(sizeof(ObjectRecord) == alignof(ObjectRecord));
 
+// The most GDI objects alive at once.
+inline constexpr size_t kMaxObjects = size_t{1} << 16;
+
+// The indices of free records, the last freed on top. Room for every record is made at the start
+// (and touched only as it is used).
+class FreeRecords {
+ public:
+  FreeRecords() : indices_(new uint32_t[kMaxObjects]) {}
+
+  bool Empty() const { return count_ == 0; }
+  void Push(size_t index) { indices_[count_++] = static_cast<uint32_t>(index); }
+  size_t Pop() { return indices_[--count_]; }
+
+ private:
+  std::unique_ptr<uint32_t[]> indices_;
+  size_t count_ = 0;
+};
+
 // Objects live in records that are used again once their object is deleted, so that making and
 // deleting an object allocates nothing. A handle names its record: bits 2 to 17 hold the
 // record's index and the bits above a fresh device handle, so that no two objects, alive or
 // deleted, share a handle, and no GDI handle equals a handle of another kind.
 class ObjectTable {
  public:
-  // The most objects alive at once.
-  static constexpr size_t kCapacity = size_t{1} << 16;
+  static constexpr size_t kCapacity = kMaxObjects;
 
   ObjectTable();
   ~ObjectTable();
@@ -72,15 +90,13 @@ class ObjectTable {
   // handle; null when the table is full.
   template <class T>
   HGDIOBJ Add(T object) {
-    if (freeCount_ == 0) [[unlikely]]
+    FreeRecords& free = free_[static_cast<size_t>(KindOf<T>())];
+    if (free.Empty()) [[unlikely]]
       return AddNew(std::move(object));
-    ObjectRecord& record = Name(free_[--freeCount_]);
-    // A record used again mostly held an object of the same kind: assigned, not remade. A free
-    // record was never a stock object's, and no context has it selected.
-    T* same = record.As<T>();
-    if (same == nullptr) [[unlikely]]
-      return Remake(record, std::move(object));
-    *same = std::move(object);
+    // A free record of the object's kind is assigned, not remade. It was never a stock object's,
+    // and no context has it selected.
+    ObjectRecord& record = Name(free.Pop());
+    record.Get<T>() = std::move(object);
     return record.handle;
   }
   // A stock object: never deleted.
@@ -110,7 +126,7 @@ class ObjectTable {
   void Remove(ObjectRecord& record) {
     const size_t index = static_cast<size_t>(&record - records_.data());
     record.handle = FreeHandle(index);
-    free_[freeCount_++] = static_cast<uint32_t>(index);
+    free_[static_cast<size_t>(record.Kind())].Push(index);
     // A bitmap lets go of its pixels at once; the other kinds own nothing.
     if (record.Kind() == ObjectKind::Bitmap) [[unlikely]]
       ReleasePixels(record);
@@ -135,13 +151,17 @@ class ObjectTable {
   }
   bool IsFree(size_t index) const { return records_[index].handle == FreeHandle(index); }
 
-  // Add for a table without a free record: a record never used before, if there is one left.
+  // Add for a table without a free record of the object's kind: a record never used before,
+  // or else a free one of another kind.
   template <class T>
   [[gnu::noinline]] HGDIOBJ AddNew(T object) {
     ObjectRecord* record = TakeNew();
-    return record != nullptr ? Remake(*record, std::move(object)) : nullptr;
+    if (record == nullptr) return nullptr;
+    record->object.template emplace<T>(std::move(object));
+    return record->handle;
   }
-  // A record never used before, under a fresh handle; null when every record is taken.
+  // A record never used before, or a free one of any kind, under a fresh handle; null when
+  // every record is taken.
   ObjectRecord* TakeNew();
   // Makes free records up to `count` (a power of two, at most kCapacity).
   void MakeRecords(size_t count);
@@ -153,12 +173,6 @@ class ObjectTable {
         reinterpret_cast<HANDLE>((Device::Current().NewHandle() << 16) | (index << 2));
     return record;
   }
-  // Puts an object into a record that held one of another kind, or none; returns its handle.
-  template <class T>
-  [[gnu::noinline]] static HGDIOBJ Remake(ObjectRecord& record, T object) {
-    record.object.template emplace<T>(std::move(object));
-    return record.handle;
-  }
   static void ReleasePixels(ObjectRecord& bitmap);
 
   // Room for every record is reserved at the start, so records never move while they live;
@@ -166,9 +180,9 @@ class ObjectTable {
   std::vector<ObjectRecord> records_;
   uintptr_t offsetMask_ = 0;  // the byte offsets of the made records: (size - 1) * record size
   size_t used_ = 0;           // the records ever taken: the first used_ of records_
-  // The free records, the last freed last; room for all of them is made at the start.
-  std::unique_ptr<uint32_t[]> free_;
-  size_t freeCount_ = 0;
+  // The free records of each kind (the kind they held last), so that a record is mostly used
+  // again for an object of the same kind.
+  std::array<FreeRecords, kObjectKinds> free_;
 };
 
 static_assert(std::is_same_v<std::variant_alternative_t<int(ObjectKind::Bitmap), Object>, Bitmap>);
