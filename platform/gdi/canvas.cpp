@@ -110,11 +110,13 @@ void Canvas::FillVisible(int left, int top, int right, int bottom, uint32_t pixe
     default:
       break;
   }
-  // Longer rows four pixels at a time, the last four overlapping those before them if they must.
-  const uint32_t four[4] = {pixel, pixel, pixel, pixel};
+  // Longer rows sixteen pixels at a time, the last sixteen overlapping those before them if they
+  // must.
+  uint32_t sixteen[16];
+  std::fill_n(sixteen, 16, pixel);
   for (; row != end; row += stride) {
-    for (size_t i = 0; i + 4 < width; i += 4) std::memcpy(row + i, four, sizeof four);
-    std::memcpy(row + width - 4, four, sizeof four);
+    for (size_t i = 0; i + 16 < width; i += 16) std::memcpy(row + i, sixteen, sizeof sixteen);
+    std::memcpy(row + width - 16, sixteen, sizeof sixteen);
   }
 }
 

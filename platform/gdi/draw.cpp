@@ -26,6 +26,10 @@ std::optional<RasterOp> RasterOpFromCode(DWORD code) {
 
 bool UsesSource(RasterOp op) { return op == RasterOp::SrcCopy || op == RasterOp::NotSrcCopy; }
 
+void StrokeThinPath(const Canvas& canvas, std::span<const POINT> points, uint32_t pixel) {
+  for (size_t i = 1; i < points.size(); ++i) StrokeThin(canvas, points[i - 1], points[i], pixel);
+}
+
 void DrawOutlined(const Canvas& canvas, const Pen& pen, const Brush& brush, int left, int top,
                   int right, int bottom) {
   const int l = left, t = top, r = right - 1, b = bottom - 1;
@@ -37,7 +41,7 @@ void DrawOutlined(const Canvas& canvas, const Pen& pen, const Brush& brush, int 
   }
   const std::array<POINT, 5> outline{POINT{l, t}, POINT{r, t}, POINT{r, b}, POINT{l, b},
                                      POINT{l, t}};
-  StrokePath(canvas, outline, pen.width, pen.pixel);
+  DrawPolyline(canvas, outline, pen);
 }
 
 void Blit(const Canvas& canvas, const RECT& to, std::optional<SourceView> source, POINT from,

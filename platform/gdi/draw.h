@@ -51,9 +51,35 @@ inline void DrawRectangle(const Canvas& canvas, const RECT& sides, const Pen& pe
   }
 }
 
+// The pixels lo..hi-1 along one axis that a one-pixel line from a to b covers, b left out.
+struct AxisRun {
+  int lo, hi;
+};
+inline AxisRun RunFrom(int a, int b) { return a <= b ? AxisRun{a, b} : AxisRun{b + 1, a + 1}; }
+
+// A segment of a one-pixel pen, its end point left out. A horizontal or vertical one is the
+// rectangle of its pixels, one fill.
+inline void StrokeThin(const Canvas& canvas, POINT a, POINT b, uint32_t pixel) {
+  if (a.x == b.x) {
+    const AxisRun rows = RunFrom(a.y, b.y);
+    canvas.Fill(RECT{a.x, rows.lo, a.x + 1, rows.hi}, pixel);
+  } else if (a.y == b.y) {
+    const AxisRun columns = RunFrom(a.x, b.x);
+    canvas.Fill(RECT{columns.lo, a.y, columns.hi, a.y + 1}, pixel);
+  } else {
+    const POINT ends[] = {a, b};
+    StrokePath(canvas, ends, 1, pixel);
+  }
+}
+// StrokeThin along a path of more than one segment.
+void StrokeThinPath(const Canvas& canvas, std::span<const POINT> points, uint32_t pixel);
+
 // The segments between successive points, each without its end point (see StrokePath).
 inline void DrawPolyline(const Canvas& canvas, std::span<const POINT> points, const Pen& pen) {
-  if (pen.Draws()) StrokePath(canvas, points, pen.width, pen.pixel);
+  if (!pen.Draws()) return;
+  if (pen.width != 1) return StrokePath(canvas, points, pen.width, pen.pixel);
+  if (points.size() != 2) return StrokeThinPath(canvas, points, pen.pixel);
+  StrokeThin(canvas, points[0], points[1], pen.pixel);
 }
 
 // Where a transfer reads from: a surface and where the source's (0, 0) lies on it.
