@@ -8,19 +8,35 @@ namespace ce::gdi {
 
 namespace {
 
-// Fills the rows from `row` to `end` (a stride apart), each `width` pixels long, with `kStores`
-// stores of `kUnit` pixels at offsets that overlap as much as they must: no loop along the row.
-// Cells and lines are a few pixels wide, where a loop that ends pixel by pixel costs more than
-// the pixels. The width lies in kUnit * (kStores - 1) + 1 .. kUnit * kStores (and is at least
-// kUnit).
+// Fills `rows` rows (at least one) from `row` on, a stride apart, each `width` pixels long, with
+// `kStores` stores of `kUnit` pixels at offsets that overlap as much as they must: no loop along
+// the row. Cells and lines are a few pixels wide, where a loop that ends pixel by pixel costs
+// more than the pixels. The width lies in kUnit * (kStores - 1) + 1 .. kUnit * kStores (and is
+// at least kUnit).
 template <size_t kUnit, size_t kStores>
-void FillShortRows(uint32_t* row, uint32_t* end, size_t stride, size_t width, uint32_t pixel) {
+void FillShortRows(uint32_t* row, int rows, ptrdiff_t stride, size_t width, uint32_t pixel) {
   uint32_t unit[kUnit];
   std::fill_n(unit, kUnit, pixel);
   size_t offsets[kStores];
   for (size_t i = 0; i < kStores; ++i) offsets[i] = std::min(i * kUnit, width - kUnit);
-  for (; row != end; row += stride)
+  do {
     for (size_t i = 0; i < kStores; ++i) std::memcpy(row + offsets[i], unit, sizeof unit);
+    row += stride;
+  } while (--rows != 0);
+}
+
+// FillShortRows for rows of more than 16 pixels: sixteen at a time, the last sixteen
+// overlapping those before them if they must. Apart from the short rows, whose loops then need
+// fewer registers.
+[[gnu::noinline]] void FillLongRows(uint32_t* row, int rows, ptrdiff_t stride, size_t width,
+                                    uint32_t pixel) {
+  uint32_t sixteen[16];
+  std::fill_n(sixteen, 16, pixel);
+  do {
+    for (size_t i = 0; i + 16 < width; i += 16) std::memcpy(row + i, sixteen, sizeof sixteen);
+    std::memcpy(row + width - 16, sixteen, sizeof sixteen);
+    row += stride;
+  } while (--rows != 0);
 }
 
 // The source coordinate for destination offset i of n, mapping n destination pixels onto m
@@ -87,36 +103,27 @@ void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Su
 
 void Canvas::FillVisible(int left, int top, int right, int bottom, uint32_t pixel) const {
   const size_t width = static_cast<size_t>(right - left);
-  const size_t stride = static_cast<size_t>(surface_->width);
-  uint32_t* row = surface_->Row(top + origin_.y) + (left + origin_.x);
-  uint32_t* const end = row + stride * static_cast<size_t>(bottom - top);
+  int rows = bottom - top;
+  uint32_t* row = pixels_ + (originOffset_ + top * stride_ + left);
   // A column or a few, as of a vertical line, pixel by pixel; rows of up to 16 pixels (a cell, a
   // wall) four at a time in as many stores as they need.
   switch (width) {
     case 1:
-      return FillShortRows<1, 1>(row, end, stride, width, pixel);
+      return FillShortRows<1, 1>(row, rows, stride_, width, pixel);
     case 2:
-      return FillShortRows<1, 2>(row, end, stride, width, pixel);
+      return FillShortRows<1, 2>(row, rows, stride_, width, pixel);
     case 3:
-      return FillShortRows<1, 3>(row, end, stride, width, pixel);
+      return FillShortRows<1, 3>(row, rows, stride_, width, pixel);
     case 4:
-      return FillShortRows<4, 1>(row, end, stride, width, pixel);
+      return FillShortRows<4, 1>(row, rows, stride_, width, pixel);
     case 5: case 6: case 7: case 8:
-      return FillShortRows<4, 2>(row, end, stride, width, pixel);
+      return FillShortRows<4, 2>(row, rows, stride_, width, pixel);
     case 9: case 10: case 11: case 12:
-      return FillShortRows<4, 3>(row, end, stride, width, pixel);
+      return FillShortRows<4, 3>(row, rows, stride_, width, pixel);
     case 13: case 14: case 15: case 16:
-      return FillShortRows<4, 4>(row, end, stride, width, pixel);
+      return FillShortRows<4, 4>(row, rows, stride_, width, pixel);
     default:
-      break;
-  }
-  // Longer rows sixteen pixels at a time, the last sixteen overlapping those before them if they
-  // must.
-  uint32_t sixteen[16];
-  std::fill_n(sixteen, 16, pixel);
-  for (; row != end; row += stride) {
-    for (size_t i = 0; i + 16 < width; i += 16) std::memcpy(row + i, sixteen, sizeof sixteen);
-    std::memcpy(row + width - 16, sixteen, sizeof sixteen);
+      return FillLongRows(row, rows, stride_, width, pixel);
   }
 }
 

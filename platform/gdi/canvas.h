@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "gdi/surface.h"
@@ -26,12 +27,16 @@ enum class TransferMode {
 
 // Coordinates given to a canvas are the device context's own: (0, 0) lies at `origin` on the
 // surface. Nothing outside the clip rectangle (surface coordinates, cut to the surface) changes.
-// The surface must outlive the canvas.
+// The surface must outlive the canvas, and keep its size and its pixels where they are.
 class Canvas {
  public:
   Canvas(Surface& surface, POINT origin, RECT clip)
-      : surface_(&surface), origin_(origin), reach_(Moved(Intersect(clip, surface.Bounds()),
-                                                          -origin.x, -origin.y)) {}
+      : surface_(&surface),
+        pixels_(surface.pixels.data()),
+        stride_(surface.width),
+        originOffset_(ptrdiff_t{origin.y} * surface.width + origin.x),
+        origin_(origin),
+        reach_(Moved(Intersect(clip, surface.Bounds()), -origin.x, -origin.y)) {}
 
   Surface& Target() const { return *surface_; }
   POINT Origin() const { return origin_; }
@@ -62,6 +67,9 @@ class Canvas {
   void FillVisible(int left, int top, int right, int bottom, uint32_t pixel) const;
 
   Surface* surface_;
+  uint32_t* pixels_;  // the surface's
+  ptrdiff_t stride_;  // the surface's width
+  ptrdiff_t originOffset_;  // of the origin's pixel from the first
   POINT origin_;
   RECT reach_;  // the clip rectangle in context coordinates
 };

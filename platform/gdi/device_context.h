@@ -55,11 +55,13 @@ class DeviceContext {
  private:
   DeviceContext(Kind kind, Surface& target, POINT origin, RECT clip);
 
-  Kind kind_;
-  Canvas canvas_;
   static size_t Slot(ObjectKind kind) { return static_cast<size_t>(kind); }
-  std::array<ObjectRecord*, kSelectableKinds> selected_{};
+
+  // In an order that leaves no padding between them, so that a context fits its record.
+  Kind kind_;
   TextState text_;
+  Canvas canvas_;
+  std::array<ObjectRecord*, kSelectableKinds> selected_{};
 };
 
 }  // namespace ce::gdi
