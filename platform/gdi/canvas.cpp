@@ -6,40 +6,38 @@
 
 namespace ce::gdi {
 
-void Canvas::FillVisible(const RECT& v, uint32_t pixel) const {
-  const size_t width = static_cast<size_t>(v.right - v.left);
-  const size_t stride = static_cast<size_t>(surface_->width);
-  uint32_t* row = surface_->Row(v.top) + v.left;
-  uint32_t* const end = row + stride * static_cast<size_t>(v.bottom - v.top);
-  if (width < 4) {
-    // A column or two, as of a vertical line: pixel by pixel.
-    for (; row != end; row += stride)
-      for (size_t i = 0; i < width; ++i) row[i] = pixel;
-    return;
-  }
-  // Four pixels at a time, the last four of a row overlapping those before them if they must:
-  // cells and lines are a few pixels wide, where a loop that ends pixel by pixel costs more
-  // than the pixels.
-  uint32_t four[4] = {pixel, pixel, pixel, pixel};
-  if (width <= 16) {
-    // A short row is four stores of four, at offsets that overlap as much as they must: no
-    // loop along the row.
-    const size_t second = std::min<size_t>(4, width - 4), third = std::max<size_t>(width, 8) - 8;
-    for (; row != end; row += stride) {
-      std::memcpy(row, four, sizeof four);
-      std::memcpy(row + second, four, sizeof four);
-      std::memcpy(row + third, four, sizeof four);
-      std::memcpy(row + width - 4, four, sizeof four);
-    }
-    return;
-  }
-  for (; row != end; row += stride) {
-    for (size_t i = 0; i + 4 < width; i += 4) std::memcpy(row + i, four, sizeof four);
-    std::memcpy(row + width - 4, four, sizeof four);
-  }
+namespace {
+
+// Fills `rows` rows (at least one) from `row` on, a stride apart, each `width` pixels long, with
+// `kStores` stores of `kUnit` pixels at offsets that overlap as much as they must: no loop along
+// the row. Cells and lines are a few pixels wide, where a loop that ends pixel by pixel costs
+// more than the pixels. The width lies in kUnit * (kStores - 1) + 1 .. kUnit * kStores (and is
+// at least kUnit).
+template <size_t kUnit, size_t kStores>
+void FillShortRows(uint32_t* row, int rows, ptrdiff_t stride, size_t width, uint32_t pixel) {
+  uint32_t unit[kUnit];
+  std::fill_n(unit, kUnit, pixel);
+  size_t offsets[kStores];
+  for (size_t i = 0; i < kStores; ++i) offsets[i] = std::min(i * kUnit, width - kUnit);
+  do {
+    for (size_t i = 0; i < kStores; ++i) std::memcpy(row + offsets[i], unit, sizeof unit);
+    row += stride;
+  } while (--rows != 0);
 }
 
-namespace {
+// FillShortRows for rows of more than 16 pixels: sixteen at a time, the last sixteen
+// overlapping those before them if they must. Apart from the short rows, whose loops then need
+// fewer registers.
+[[gnu::noinline]] void FillLongRows(uint32_t* row, int rows, ptrdiff_t stride, size_t width,
+                                    uint32_t pixel) {
+  uint32_t sixteen[16];
+  std::fill_n(sixteen, 16, pixel);
+  do {
+    for (size_t i = 0; i + 16 < width; i += 16) std::memcpy(row + i, sixteen, sizeof sixteen);
+    std::memcpy(row + width - 16, sixteen, sizeof sixteen);
+    row += stride;
+  } while (--rows != 0);
+}
 
 // The source coordinate for destination offset i of n, mapping n destination pixels onto m
 // source pixels: the source pixel under the destination pixel's centre.
@@ -103,13 +101,38 @@ void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Su
 
 }  // namespace
 
+void Canvas::FillVisible(int left, int top, int right, int bottom, uint32_t pixel) const {
+  const size_t width = static_cast<size_t>(right - left);
+  int rows = bottom - top;
+  uint32_t* row = pixels_ + (originOffset_ + top * stride_ + left);
+  // A column or a few, as of a vertical line, pixel by pixel; rows of up to 16 pixels (a cell, a
+  // wall) four at a time in as many stores as they need.
+  switch (width) {
+    case 1:
+      return FillShortRows<1, 1>(row, rows, stride_, width, pixel);
+    case 2:
+      return FillShortRows<1, 2>(row, rows, stride_, width, pixel);
+    case 3:
+      return FillShortRows<1, 3>(row, rows, stride_, width, pixel);
+    case 4:
+      return FillShortRows<4, 1>(row, rows, stride_, width, pixel);
+    case 5: case 6: case 7: case 8:
+      return FillShortRows<4, 2>(row, rows, stride_, width, pixel);
+    case 9: case 10: case 11: case 12:
+      return FillShortRows<4, 3>(row, rows, stride_, width, pixel);
+    case 13: case 14: case 15: case 16:
+      return FillShortRows<4, 4>(row, rows, stride_, width, pixel);
+    default:
+      return FillLongRows(row, rows, stride_, width, pixel);
+  }
+}
+
 void Canvas::Transfer(const RECT& to, const Surface& source, const RECT& from, TransferMode mode,
                       uint32_t key) const {
   if (IsEmpty(to) || IsEmpty(from)) return;
-  RECT visible = Visible(to);
+  const RECT visible = Moved(Intersect(to, reach_), origin_.x, origin_.y);
   if (IsEmpty(visible)) return;
-  RECT target{to.left + origin_.x, to.top + origin_.y, to.right + origin_.x,
-              to.bottom + origin_.y};
+  const RECT target = Moved(to, origin_.x, origin_.y);
   // Copying within one surface reads from a snapshot of the part read, so that overlapping
   // rectangles copy as if the source were read whole before anything is written.
   if (&source == surface_) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "gdi/surface.h"
@@ -26,21 +27,28 @@ enum class TransferMode {
 
 // Coordinates given to a canvas are the device context's own: (0, 0) lies at `origin` on the
 // surface. Nothing outside the clip rectangle (surface coordinates, cut to the surface) changes.
-// The surface must outlive the canvas.
+// The surface must outlive the canvas, and keep its size and its pixels where they are.
 class Canvas {
  public:
   Canvas(Surface& surface, POINT origin, RECT clip)
-      : surface_(&surface), origin_(origin), clip_(Intersect(clip, surface.Bounds())) {}
+      : surface_(&surface),
+        pixels_(surface.pixels.data()),
+        stride_(surface.width),
+        originOffset_(ptrdiff_t{origin.y} * surface.width + origin.x),
+        origin_(origin),
+        reach_(Moved(Intersect(clip, surface.Bounds()), -origin.x, -origin.y)) {}
 
   Surface& Target() const { return *surface_; }
   POINT Origin() const { return origin_; }
   // The clip rectangle in surface coordinates, within the surface.
-  RECT Clip() const { return clip_; }
+  RECT Clip() const { return Moved(reach_, origin_.x, origin_.y); }
 
   // Sets the pixels of columns left..right-1 and rows top..bottom-1.
   void Fill(const RECT& rect, uint32_t pixel) const {
-    const RECT v = Visible(rect);
-    if (!IsEmpty(v)) FillVisible(v, pixel);
+    const int left = std::max(rect.left, reach_.left), top = std::max(rect.top, reach_.top);
+    const int right = std::min(rect.right, reach_.right);
+    const int bottom = std::min(rect.bottom, reach_.bottom);
+    if (left < right && top < bottom) FillVisible(left, top, right, bottom, pixel);
   }
   void Plot(int x, int y, uint32_t pixel) const { Fill(RECT{x, y, x + 1, y + 1}, pixel); }
 
@@ -52,19 +60,18 @@ class Canvas {
                 uint32_t key = 0) const;
 
  private:
-  // The part of a rectangle given in context coordinates that may change, in surface coordinates.
-  RECT Visible(const RECT& rect) const {
-    const RECT moved{rect.left + origin_.x, rect.top + origin_.y, rect.right + origin_.x,
-                     rect.bottom + origin_.y};
-    return Intersect(moved, clip_);
+  static RECT Moved(const RECT& r, int dx, int dy) {
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
   }
-  // Fills a rectangle of the surface that lies within the clip and is not empty.
-  void FillVisible(const RECT& v, uint32_t pixel) const;
+  // Fills a rectangle (in context coordinates) that lies within the clip and is not empty.
+  void FillVisible(int left, int top, int right, int bottom, uint32_t pixel) const;
 
   Surface* surface_;
+  uint32_t* pixels_;  // the surface's
+  ptrdiff_t stride_;  // the surface's width
+  ptrdiff_t originOffset_;  // of the origin's pixel from the first
   POINT origin_;
-  RECT clip_;
+  RECT reach_;  // the clip rectangle in context coordinates
 };
-
 
 }  // namespace ce::gdi

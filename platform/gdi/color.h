@@ -7,13 +7,12 @@
 
 namespace ce::gdi {
 
+// Both swap the first and third bytes and clear the top one: the bytes reversed, shifted down.
 constexpr uint32_t PixelFromColor(COLORREF color) {
-  return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+  return __builtin_bswap32(static_cast<uint32_t>(color)) >> 8;
 }
 
-constexpr COLORREF ColorFromPixel(uint32_t pixel) {
-  return ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
-}
+constexpr COLORREF ColorFromPixel(uint32_t pixel) { return __builtin_bswap32(pixel) >> 8; }
 
 inline constexpr uint32_t kBlackPixel = 0x000000;
 inline constexpr uint32_t kWhitePixel = 0xFFFFFF;

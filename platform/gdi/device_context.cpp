@@ -1,5 +1,7 @@
 #include "gdi/device_context.h"
 
+#include "gdi/object_table.h"
+
 namespace ce::gdi {
 
 DeviceContext::DeviceContext(Kind kind, Surface& target, POINT origin, RECT clip)
@@ -11,6 +13,11 @@ DeviceContext DeviceContext::Memory(Surface& bitmap) {
 
 DeviceContext DeviceContext::OnSurface(Surface& target, POINT origin, RECT clip) {
   return DeviceContext(Kind::Surface, target, origin, clip);
+}
+
+HGDIOBJ DeviceContext::Selected(ObjectKind kind) const {
+  const ObjectRecord* record = SelectedRecord(kind);
+  return record != nullptr ? record->handle : nullptr;
 }
 
 void DeviceContext::Retarget(Surface& bitmap) {

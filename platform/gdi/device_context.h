@@ -40,13 +40,9 @@ class DeviceContext {
   // The object of a selectable kind selected into the context, and its record; null when none
   // (a surface context has no bitmap). A selected object cannot be deleted, so its record
   // lives while it is selected.
-  HGDIOBJ Selected(ObjectKind kind) const { return selected_[static_cast<size_t>(kind)].handle; }
-  ObjectRecord* SelectedRecord(ObjectKind kind) const {
-    return selected_[static_cast<size_t>(kind)].record;
-  }
-  void SetSelected(ObjectKind kind, HGDIOBJ object, ObjectRecord* record) {
-    selected_[static_cast<size_t>(kind)] = Selection{object, record};
-  }
+  HGDIOBJ Selected(ObjectKind kind) const;
+  ObjectRecord* SelectedRecord(ObjectKind kind) const { return selected_[Slot(kind)]; }
+  void SetSelected(ObjectKind kind, ObjectRecord* record) { selected_[Slot(kind)] = record; }
 
   // A memory context draws into the surface of the bitmap selected into it.
   void Retarget(Surface& bitmap);
@@ -59,14 +55,13 @@ class DeviceContext {
  private:
   DeviceContext(Kind kind, Surface& target, POINT origin, RECT clip);
 
+  static size_t Slot(ObjectKind kind) { return static_cast<size_t>(kind); }
+
+  // In an order that leaves no padding between them, so that a context fits its record.
   Kind kind_;
-  Canvas canvas_;
-  struct Selection {
-    HGDIOBJ handle = nullptr;
-    ObjectRecord* record = nullptr;
-  };
-  std::array<Selection, kSelectableKinds> selected_{};
   TextState text_;
+  Canvas canvas_;
+  std::array<ObjectRecord*, kSelectableKinds> selected_{};
 };
 
 }  // namespace ce::gdi

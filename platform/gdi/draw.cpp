@@ -1,7 +1,6 @@
 #include "gdi/draw.h"
 
 #include <array>
-#include <utility>
 
 #include "gdi/color.h"
 #include "gdi/line.h"
@@ -27,34 +26,17 @@ std::optional<RasterOp> RasterOpFromCode(DWORD code) {
 
 bool UsesSource(RasterOp op) { return op == RasterOp::SrcCopy || op == RasterOp::NotSrcCopy; }
 
-void FillWithBrush(const Canvas& canvas, const RECT& rect, const Brush& brush) {
-  if (brush.pixel) canvas.Fill(rect, *brush.pixel);
+void StrokeThinPath(const Canvas& canvas, std::span<const POINT> points, uint32_t pixel) {
+  for (size_t i = 1; i < points.size(); ++i) StrokeThin(canvas, points[i - 1], points[i], pixel);
 }
 
-void DrawRectangle(const Canvas& canvas, RECT figure, const Pen& pen, const Brush& brush) {
-  if (figure.left > figure.right) std::swap(figure.left, figure.right);
-  if (figure.top > figure.bottom) std::swap(figure.top, figure.bottom);
-  if (IsEmpty(figure)) return;
-  const int l = figure.left, t = figure.top, r = figure.right - 1, b = figure.bottom - 1;
-  if (!pen.Draws()) {
-    FillWithBrush(canvas, RECT{l, t, r, b}, brush);
-    return;
-  }
-  if (l == r && t == b) {
-    // A one-pixel figure: its closed path has no length, which a one-pixel pen does not draw;
-    // the round ends of a wider pen still cover the nib around the pixel.
-    if (pen.width > 1) Nib(pen.width).Stamp(canvas, l, t, pen.pixel);
-    return;
-  }
-  if (pen.width == 1 && brush.pixel == pen.pixel) {
-    // A one-pixel outline in the colour of the fill: the figure is one solid rectangle.
-    canvas.Fill(figure, pen.pixel);
-    return;
-  }
+void DrawOutlined(const Canvas& canvas, const Pen& pen, const Brush& brush, int left, int top,
+                  int right, int bottom) {
+  const int l = left, t = top, r = right - 1, b = bottom - 1;
   FillWithBrush(canvas, RECT{l + 1, t + 1, r, b}, brush);
   const std::array<POINT, 5> outline{POINT{l, t}, POINT{r, t}, POINT{r, b}, POINT{l, b},
                                      POINT{l, t}};
-  StrokePath(canvas, outline, pen.width, pen.pixel);
+  DrawPolyline(canvas, outline, pen);
 }
 
 void Blit(const Canvas& canvas, const RECT& to, std::optional<SourceView> source, POINT from,

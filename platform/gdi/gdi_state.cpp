@@ -23,22 +23,22 @@ Handle As(HGDIOBJ object) {
 }  // namespace
 
 GdiState::GdiState() {
-  const auto brush = [this](uint32_t pixel) { return objects_.Add(Brush{pixel}, true); };
+  const auto brush = [this](uint32_t pixel) { return objects_.AddStock(Brush{pixel}); };
   const auto pen = [this](int style, uint32_t pixel) {
-    return objects_.Add(Pen{style, 1, pixel}, true);
+    return objects_.AddStock(Pen{style, 1, pixel});
   };
   stock_[WHITE_BRUSH] = brush(0xFFFFFF);
   stock_[LTGRAY_BRUSH] = brush(0xC0C0C0);
   stock_[GRAY_BRUSH] = brush(0x808080);
   stock_[DKGRAY_BRUSH] = brush(0x404040);
   stock_[BLACK_BRUSH] = brush(0x000000);
-  stock_[NULL_BRUSH] = objects_.Add(Brush{std::nullopt}, true);
+  stock_[NULL_BRUSH] = objects_.AddStock(Brush{std::nullopt});
   stock_[WHITE_PEN] = pen(PS_SOLID, 0xFFFFFF);
   stock_[BLACK_PEN] = pen(PS_SOLID, 0x000000);
   stock_[NULL_PEN] = pen(PS_NULL, 0x000000);
-  stock_[SYSTEM_FONT] = objects_.Add(Font{text::Font::System()}, true);
+  stock_[SYSTEM_FONT] = objects_.AddStock(Font{text::Font::System()});
   // On the platform this bitmap is monochrome; here every bitmap is 32-bit.
-  stockBitmap_ = As<HBITMAP>(objects_.Add(Bitmap{Surface(1, 1)}, true));
+  stockBitmap_ = As<HBITMAP>(objects_.AddStock(Bitmap{Surface(1, 1)}));
 }
 
 GdiState::~GdiState() = default;
@@ -50,21 +50,21 @@ HGDIOBJ GdiState::StockObject(int index) const {
 HDC GdiState::AddContext(DeviceContext context) {
   for (int index : {BLACK_PEN, WHITE_BRUSH, SYSTEM_FONT}) {
     ObjectRecord* record = objects_.Find(stock_[index]);
-    context.SetSelected(record->Kind(), stock_[index], record);
+    context.SetSelected(record->Kind(), record);
   }
   HDC dc = As<HDC>(objects_.Add(std::move(context)));
   if (dc == nullptr) return nullptr;
   const DeviceContext& added = *FindDC(dc);
   for (int k = 0; k < kSelectableKinds; ++k)
     if (ObjectRecord* record = added.SelectedRecord(static_cast<ObjectKind>(k)))
-      record->CountSelection(+1);
+      record->selections += 1;
   return dc;
 }
 
 HDC GdiState::CreateMemoryDC() {
   ObjectRecord* bitmap = objects_.Find(stockBitmap_);
   auto context = DeviceContext::Memory(bitmap->As<Bitmap>()->surface);
-  context.SetSelected(ObjectKind::Bitmap, stockBitmap_, bitmap);
+  context.SetSelected(ObjectKind::Bitmap, bitmap);
   return AddContext(std::move(context));
 }
 
@@ -73,12 +73,13 @@ HDC GdiState::CreateSurfaceDC(Surface& surface, POINT origin, RECT clip) {
 }
 
 bool GdiState::RemoveContext(HDC dc, DeviceContext::Kind kind) {
-  DeviceContext* context = FindDC(dc);
+  ObjectRecord* record = objects_.Find(dc);
+  DeviceContext* context = record != nullptr ? record->As<DeviceContext>() : nullptr;
   if (context == nullptr || context->GetKind() != kind) return false;
   for (int k = 0; k < kSelectableKinds; ++k)
-    if (ObjectRecord* record = context->SelectedRecord(static_cast<ObjectKind>(k)))
-      record->CountSelection(-1);
-  objects_.Remove(dc);
+    if (ObjectRecord* selected = context->SelectedRecord(static_cast<ObjectKind>(k)))
+      selected->selections -= 1;
+  objects_.Remove(*record);
   return true;
 }
 
@@ -101,17 +102,17 @@ HBITMAP GdiState::CreateBitmapFromPixels(int width, int height, const uint32_t* 
   return As<HBITMAP>(objects_.Add(Bitmap{std::move(surface)}));
 }
 
-HGDIOBJ GdiState::SelectBitmap(DeviceContext& context, ObjectRecord& record, HGDIOBJ bitmap) {
-  HGDIOBJ previous = context.Selected(ObjectKind::Bitmap);
+HGDIOBJ GdiState::SelectBitmap(DeviceContext& context, ObjectRecord& bitmap) {
   if (!context.IsMemory()) return nullptr;
-  if (previous == bitmap) return previous;
+  ObjectRecord& previous = *context.SelectedRecord(ObjectKind::Bitmap);
+  if (&previous == &bitmap) return previous.handle;
   // A bitmap is drawn into through one context at a time; the stock bitmap is shared.
-  if (!record.stock && record.selections > 0) return nullptr;
-  context.Retarget(record.As<Bitmap>()->surface);
-  context.SelectedRecord(ObjectKind::Bitmap)->CountSelection(-1);
-  record.CountSelection(+1);
-  context.SetSelected(ObjectKind::Bitmap, bitmap, &record);
-  return previous;
+  if (!bitmap.stock && bitmap.selections > 0) return nullptr;
+  context.Retarget(bitmap.Get<Bitmap>().surface);
+  previous.selections -= 1;
+  bitmap.selections += 1;
+  context.SetSelected(ObjectKind::Bitmap, &bitmap);
+  return previous.handle;
 }
 
 HFONT GdiState::CreateFont(const LOGFONTW& request) {

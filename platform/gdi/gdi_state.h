@@ -79,19 +79,19 @@ class GdiState {
   // The context under a handle; null for a handle that names none.
   DeviceContext* FindDC(HDC dc) { return objects_.Find<DeviceContext>(dc); }
   // The pen, brush and font selected into a context.
-  const Pen& SelectedPen(const DeviceContext& dc) {
-    return *dc.SelectedRecord(ObjectKind::Pen)->As<Pen>();
+  static const Pen& SelectedPen(const DeviceContext& dc) {
+    return dc.SelectedRecord(ObjectKind::Pen)->Get<Pen>();
   }
-  const Brush& SelectedBrush(const DeviceContext& dc) {
-    return *dc.SelectedRecord(ObjectKind::Brush)->As<Brush>();
+  static const Brush& SelectedBrush(const DeviceContext& dc) {
+    return dc.SelectedRecord(ObjectKind::Brush)->Get<Brush>();
   }
-  const Font& SelectedFont(const DeviceContext& dc) {
-    return *dc.SelectedRecord(ObjectKind::Font)->As<Font>();
+  static const Font& SelectedFont(const DeviceContext& dc) {
+    return dc.SelectedRecord(ObjectKind::Font)->Get<Font>();
   }
 
  private:
   // Select for a bitmap, which a context draws into.
-  HGDIOBJ SelectBitmap(DeviceContext& context, ObjectRecord& record, HGDIOBJ bitmap);
+  HGDIOBJ SelectBitmap(DeviceContext& context, ObjectRecord& bitmap);
   HDC AddContext(DeviceContext context);
   bool RemoveContext(HDC dc, DeviceContext::Kind kind);
 
@@ -118,14 +118,14 @@ inline HGDIOBJ GdiState::Select(HDC dc, HGDIOBJ object) {
   ObjectRecord* record = objects_.Find(object);
   if (record == nullptr || record->Kind() == ObjectKind::Dc) return nullptr;
   const ObjectKind kind = record->Kind();
-  HGDIOBJ previous = context->Selected(kind);
   if (kind == ObjectKind::Bitmap) [[unlikely]]
-    return SelectBitmap(*context, *record, object);
-  if (previous == object) return previous;
-  context->SelectedRecord(kind)->CountSelection(-1);
-  record->CountSelection(+1);
-  context->SetSelected(kind, object, record);
-  return previous;
+    return SelectBitmap(*context, *record);
+  // Every context has a pen, a brush and a font. Selecting the one selected changes no count.
+  ObjectRecord& previous = *context->SelectedRecord(kind);
+  previous.selections -= 1;
+  record->selections += 1;
+  context->SetSelected(kind, record);
+  return previous.handle;
 }
 
 inline bool GdiState::Delete(HGDIOBJ object) {
@@ -133,7 +133,7 @@ inline bool GdiState::Delete(HGDIOBJ object) {
   if (record == nullptr || record->Kind() == ObjectKind::Dc) return false;
   if (record->stock) return true;
   if (record->selections > 0) return false;
-  objects_.Remove(object);
+  objects_.Remove(*record);
   return true;
 }
 

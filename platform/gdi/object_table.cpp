@@ -4,43 +4,46 @@ namespace ce::gdi {
 
 namespace {
 
-// The slots made at the start, enough for the stock objects and a few contexts.
-constexpr size_t kFirstSlots = 64;
+// The records made at the start, enough for the stock objects and a few contexts.
+constexpr size_t kFirstRecords = 64;
 
 }  // namespace
 
-ObjectTable::ObjectTable() : free_(new uint32_t[kCapacity]) {
-  slots_.reserve(kCapacity);
-  MakeSlots(kFirstSlots);
+ObjectTable::ObjectTable() {
+  records_.reserve(kCapacity);
+  MakeRecords(kFirstRecords);
 }
 
 ObjectTable::~ObjectTable() = default;
 
-ObjectTable::Slot* ObjectTable::TakeNew() {
-  if (used_ == kCapacity) return nullptr;
-  if (used_ == slots_.size()) MakeSlots(2 * slots_.size());
-  return Name(used_++);
+ObjectRecord* ObjectTable::TakeNew() {
+  if (used_ < kCapacity) {
+    if (used_ == records_.size()) MakeRecords(2 * records_.size());
+    return &Name(used_++);
+  }
+  for (FreeRecords& free : free_)
+    if (!free.Empty()) return &Name(free.Pop());
+  return nullptr;
 }
 
-void ObjectTable::MakeSlots(size_t count) {
-  for (size_t i = slots_.size(); i < count; ++i)
-    slots_.push_back(Slot{FreeHandle(i), ObjectRecord{}});
-  mask_ = count - 1;
+void ObjectTable::MakeRecords(size_t count) {
+  for (size_t i = records_.size(); i < count; ++i) records_.emplace_back().handle = FreeHandle(i);
+  offsetMask_ = (count - 1) * sizeof(ObjectRecord);
 }
 
-void ObjectTable::ReleasePixels(ObjectRecord& bitmap) { bitmap.As<Bitmap>()->surface = Surface(); }
+void ObjectTable::ReleasePixels(ObjectRecord& bitmap) { bitmap.Get<Bitmap>().surface = Surface(); }
 
 int ObjectTable::Count(ObjectKind kind) const {
   int count = 0;
   for (size_t i = 0; i < used_; ++i)
-    if (!IsFree(i) && !slots_[i].record.stock && slots_[i].record.Kind() == kind) ++count;
+    if (!IsFree(i) && !records_[i].stock && records_[i].Kind() == kind) ++count;
   return count;
 }
 
 int ObjectTable::Count() const {
   int count = 0;
   for (size_t i = 0; i < used_; ++i)
-    if (!IsFree(i) && !slots_[i].record.stock) ++count;
+    if (!IsFree(i) && !records_[i].stock) ++count;
   return count;
 }
 

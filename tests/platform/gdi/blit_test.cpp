@@ -216,16 +216,16 @@ class FillWidthTest : public GdiTest, public ::testing::WithParamInterface<int> 
 // covers its columns exactly.
 TEST_P(FillWidthTest, CoversItsColumnsOnly) {
   const int width = GetParam();
-  HDC dc = NewCanvas(24, 4);
+  HDC dc = NewCanvas(44, 4);
   const RECT rect{2, 1, 2 + width, 3};
   ASSERT_EQ(FillRect(dc, &rect, CreateSolidBrush(kRed)), 1);
   const std::string row = std::string(2, '.') + std::string(static_cast<size_t>(width), 'r') +
-                          std::string(static_cast<size_t>(22 - width), '.');
-  EXPECT_EQ(Picture(dc, {0, 0, 24, 4}),
-            (std::vector<std::string>{std::string(24, '.'), row, row, std::string(24, '.')}));
+                          std::string(static_cast<size_t>(42 - width), '.');
+  EXPECT_EQ(Picture(dc, {0, 0, 44, 4}),
+            (std::vector<std::string>{std::string(44, '.'), row, row, std::string(44, '.')}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, FillWidthTest, ::testing::Range(1, 21));
+INSTANTIATE_TEST_SUITE_P(Widths, FillWidthTest, ::testing::Range(1, 41));
 
 }  // namespace
 }  // namespace gdi_test

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "gdi/line.h"
 #include "gdi_fixture.h"
 
 namespace gdi_test {
@@ -199,6 +200,29 @@ TEST_F(GdiTest, LineAndItsReverseCoverTheSamePixels) {
     r.insert({a.x, a.y});
     EXPECT_EQ(f, r) << a.x << "," << a.y << " - " << b.x << "," << b.y;
   }
+}
+
+// Horizontal and vertical lines of a one-pixel pen, either way, within the bitmap and leaving it
+// on any side, cover the pixels of the one-pixel line, as slanted ones do.
+TEST_F(GdiTest, StraightLinesCoverThePixelsOfTheOnePixelLine) {
+  constexpr int kSize = 6;
+  HDC dc = NewCanvas(kSize, kSize);
+  for (bool vertical : {false, true})
+    for (int across : {-1, 0, 2, kSize - 1, kSize})
+      for (int from = -2; from <= kSize + 1; ++from)
+        for (int to = -2; to <= kSize + 1; ++to) {
+          const POINT a = vertical ? POINT{across, from} : POINT{from, across};
+          const POINT b = vertical ? POINT{across, to} : POINT{to, across};
+          Paint(dc, RECT{0, 0, kSize, kSize}, kWhite);
+          const POINT line[] = {a, b};
+          ASSERT_TRUE(Polyline(dc, line, 2));
+          PixelSet traced;
+          ce::gdi::TraceLine(a, b, [&](int x, int y) {
+            if (x >= 0 && y >= 0 && x < kSize && y < kSize) traced.insert({x, y});
+          });
+          EXPECT_EQ(PixelsOf(dc, kSize, kSize, kBlack), traced)
+              << a.x << "," << a.y << " - " << b.x << "," << b.y;
+        }
 }
 
 struct WideLineCase {
