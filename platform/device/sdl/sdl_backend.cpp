@@ -98,11 +98,18 @@ struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
 
+// The usable area of a display (the first when the index is unknown), if SDL knows it.
+std::optional<SDL_Rect> UsableBounds(int display) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(std::max(display, 0), &usable) != 0) return std::nullopt;
+  return usable;
+}
+
 // The largest whole scale at which the screen fits in the display's usable area.
 int FittingScale(int display) {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(std::max(display, 0), &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+  std::optional<SDL_Rect> usable = UsableBounds(display);
+  if (!usable) return 1;
+  return std::max(1, std::min(usable->w / kScreenWidth, usable->h / kScreenHeight));
 }
 
 // The scale a window starts with: the one asked for, or else the one remembered, as long as it
@@ -369,14 +376,15 @@ class SdlBackend final : public Backend {
   // Moves the window as little as needed for all of it to lie in the display's usable area
   // (a window manager may do it too; without one, nothing else does).
   void KeepOnDisplay() {
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0),
-                                   &usable) != 0)
-      return;
+    std::optional<SDL_Rect> bounds = UsableBounds(SDL_GetWindowDisplayIndex(window_.get()));
+    if (!bounds) return;
+    const SDL_Rect& usable = *bounds;
     int x = 0, y = 0;
     SDL_GetWindowPosition(window_.get(), &x, &y);
-    int left = std::clamp(x, usable.x, std::max(usable.x, usable.x + usable.w - kScreenWidth * scale_));
-    int top = std::clamp(y, usable.y, std::max(usable.y, usable.y + usable.h - kScreenHeight * scale_));
+    int left =
+        std::clamp(x, usable.x, std::max(usable.x, usable.x + usable.w - kScreenWidth * scale_));
+    int top =
+        std::clamp(y, usable.y, std::max(usable.y, usable.y + usable.h - kScreenHeight * scale_));
     if (left != x || top != y) SDL_SetWindowPosition(window_.get(), left, top);
   }
 
