@@ -1,7 +1,7 @@
 // The release files (scripts/release) and what they are made from: the version, the maker's
 // name and the licence's copyright line, each read from its one place in the tree.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -22,6 +22,7 @@ export const FILES = {
 
 // Unpacks a zip into a folder (made if missing) with Debian's unzip.
 export function unzip(zip, folder) {
+  mkdirSync(folder, { recursive: true });
   execFileSync('unzip', ['-q', '-o', zip, '-d', folder]);
 }
 
