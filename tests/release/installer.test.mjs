@@ -62,9 +62,10 @@ test('the installer installs, starts to the title, is replaced by nothing older,
     assert.equal(await msiexec(wine, '/i', msi), 0, 'msiexec /i ends with code 0');
     const installed = seconds(start);
     const link = await expectInstalled();
+    const launched = performance.now();
     const program = wine.launchOther(link.target, { cwd: hostPath(wine, link.workingDir) });
     await expectTitle(wine, 'release-installed-title');
-    t.diagnostic(`installer: msiexec /i ${installed} s, to the title ${seconds(start)} s`);
+    t.diagnostic(`installer: msiexec /i ${installed} s, then the program started to the title ${seconds(launched)} s`);
     assert.equal(await closeProgram(wine, program), 0, 'the program ends with code 0');
     assert.deepEqual(await wine.dwords(SETTINGS_KEY), DEFAULTS);
   });
