@@ -17,7 +17,13 @@ import { FILES, MAKER, ROOT, VERSION, seconds, unzip } from './lib/release.mjs';
 import { DEFAULTS, SETTINGS_KEY, closeProgram, expectTitle, hostPath, installedProducts, msiexec,
   releaseSession, startMenuShortcuts, uninstallEntries, windowsPath, zorvatFiles } from './lib/windows.mjs';
 
-const OLDER = '0.9';
+// A version below the release's: its first field that is not 0 one less, the fields after it 9
+// (1.0 gives 0.9, 2.3 gives 1.9, 0.4.1 gives 0.3.9).
+const OLDER = (() => {
+  const parts = VERSION.split('.').map(Number);
+  const i = parts.findIndex((p) => p > 0);
+  return parts.map((p, j) => (j < i ? p : j === i ? p - 1 : 9)).join('.');
+})();
 
 test('the installer installs, starts to the title, is replaced by nothing older, and uninstalls', { timeout: 600000 }, async (t) => {
   const wine = releaseSession();
