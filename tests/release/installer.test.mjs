@@ -8,7 +8,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { readShortcut } from './lib/lnk.mjs';
@@ -35,6 +35,9 @@ test('the installer installs, starts to the title, is replaced by nothing older,
   await wine.start();
   assert.deepEqual(zorvatFiles(wine), [], 'a fresh prefix holds nothing of Zorvat');
   const msi = windowsPath(FILES.msi);
+  // The zip's files, which the installer holds as well.
+  const files = join(work, 'files');
+  unzip(FILES.windowsZip, files);
 
   // Installs the release and checks what it made; resolves to the shortcut's target.
   const expectInstalled = async () => {
@@ -50,10 +53,9 @@ test('the installer installs, starts to the title, is replaced by nothing older,
       'the entry\'s icon is the program\'s first, 101');
 
     const folder = hostPath(wine, 'C:\\Program Files\\Zorvat');
-    for (const [name, from] of [['zorvat.exe', null], ['README.txt', 'packaging/windows/README.txt'], ['LICENSE.txt', 'LICENSE']]) {
-      assert.ok(existsSync(join(folder, name)), `Program Files\\Zorvat\\${name}`);
-      if (from) assert.equal(readFileSync(join(folder, name), 'utf8').replaceAll('\r\n', '\n'), readFileSync(join(ROOT, from), 'utf8'), name);
-    }
+    assert.deepEqual(readdirSync(folder).sort(), ['LICENSE.txt', 'README.txt', 'zorvat.exe']);
+    for (const name of readdirSync(files))
+      assert.ok(readFileSync(join(folder, name)).equals(readFileSync(join(files, name))), `Program Files\\Zorvat\\${name} is the zip's`);
     const shortcuts = startMenuShortcuts(wine);
     assert.equal(shortcuts.length, 1, `one shortcut in the Start menu: ${shortcuts.join(', ')}`);
     assert.match(shortcuts[0], /[\\/]Programs[\\/]Zorvat\.lnk$/);
@@ -88,10 +90,8 @@ test('the installer installs, starts to the title, is replaced by nothing older,
   await t.test('uninstalled silently, nothing is left but the settings', expectUninstalled);
 
   await t.test('an older version is replaced, leaving one entry, and does not replace a newer one', async () => {
-    const folder = join(work, 'files');
-    unzip(FILES.windowsZip, folder);
     const older = join(work, `zorvat-${OLDER}.msi`);
-    execFileSync(join(ROOT, 'scripts/make-msi'), [folder, OLDER, older]);
+    execFileSync(join(ROOT, 'scripts/make-msi'), [files, OLDER, older]);
     assert.equal(await msiexec(wine, '/i', windowsPath(older)), 0, `version ${OLDER} installs`);
     assert.deepEqual((await uninstallEntries(wine)).map((e) => e.DisplayVersion), [OLDER]);
 
