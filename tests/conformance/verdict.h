@@ -9,7 +9,7 @@
 
 inline void PrintVerdict(std::ostream& out, std::string_view suite, int passed, int failed) {
   out << "\n" << suite << ": " << passed + failed << " cases compared; "
-      << (failed == 0 ? "the device agrees with the platform in all of them"
+      << (failed == 0 ? "the device agrees with the platform, or differs only as known, in all"
                       : "the device differs from the platform beyond what is known in some")
       << "\nsuite " << suite << ": " << passed << " passed, " << failed << " failed\n";
 }

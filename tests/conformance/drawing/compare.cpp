@@ -103,10 +103,7 @@ int main(int argc, char** argv) {
   std::sort(cases.begin(), cases.end());
 
   bool agree = !cases.empty();
-  std::ostringstream table;
-  table << "The cases that differ, expected where a reason is given and it is not **more than "
-           "known**:\n\n"
-           "| case | pixels compared | pixels differing | why |\n|---|---:|---:|---|\n";
+  std::ostringstream rows;  // of the cases that differ
   long long comparedAll = 0, differingAll = 0;
   int differingCases = 0;
   int casesAgreeing = 0;
@@ -119,7 +116,7 @@ int main(int argc, char** argv) {
     const auto theirs = ReadPpm(platform / (name + ".ppm"));
     const auto ours = ReadPpm(device / (name + ".ppm"));
     if (!theirs || !ours || theirs->width != ours->width || theirs->height != ours->height) {
-      table << "| " << name << " | missing or of another size | | **not expected** |\n";
+      rows << "| " << name << " | missing or of another size | | **not expected** |\n";
       agree = false;
       continue;
     }
@@ -142,7 +139,7 @@ int main(int argc, char** argv) {
     const bool allowed = k != known.end() && differing <= k->second.most;
     casesAgreeing += differing == 0 || allowed;
     if (differing != 0)
-      table << "| " << name << " | " << compared << " | " << differing << " | "
+      rows << "| " << name << " | " << compared << " | " << differing << " | "
             << (k != known.end() ? k->second.why : "")
             << (!allowed ? " **more than known**" : "") << " |\n";
     if (differing != 0) {
@@ -156,6 +153,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::ostringstream table;
+  if (rows.tellp() > 0)
+    table << "The cases that differ, expected where a reason is given and it is not **more than "
+             "known**:\n\n| case | pixels compared | pixels differing | why |\n|---|---:|---:|---|\n"
+          << rows.str();
+  else
+    table << "No case differs.\n";
   const std::string theirMazes = ReadText(platform / "mazes.txt"),
                     ourMazes = ReadText(device / "mazes.txt");
   const bool mazesAgree = !theirMazes.empty() && theirMazes == ourMazes;

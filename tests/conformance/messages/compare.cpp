@@ -172,15 +172,15 @@ int main(int argc, char** argv) {
 
   agree = agree && othersAccounted;
 
-  // The lines apart come first, then the tables that say which differences are known, and why.
+  // The lines apart follow the tables that give the reasons for them, ahead of the verdict.
   std::ostringstream report;
-  if (details.tellp() > 0)
-    report << "The compared lines that differ, expected where the table below gives a reason "
-              "and does not say more than known:\n"
-           << details.str() << "\n";
   report << "The messages the game handles, in order:\n\n"
          << table.str() << "\nThe other messages, counted (expected where a reason is given):\n\n"
          << others.str();
+  if (details.tellp() > 0)
+    report << "\nThe compared lines that differ, expected (the first table gives the reason) but "
+              "where marked **more than known**:\n"
+           << details.str();
   std::ofstream(argv[4]) << report.str();
   std::cout << report.str();
   // Each sequence is a case, and so is the accounting of the messages only one side sends.
