@@ -131,7 +131,8 @@ TEST_F(Touch, AFingerIsTheStylusWhereItTouchesTheScreen) {
     std::mt19937 random(20270102u + static_cast<unsigned>(c.width));
     std::uniform_real_distribution<float> fraction(0.0f, 1.0f);
     for (int stroke = 0; stroke < 40; ++stroke) {
-      float x0 = fraction(random), y0 = fraction(random), x1 = fraction(random), y1 = fraction(random);
+      float x0 = fraction(random), y0 = fraction(random);
+      const float x1 = fraction(random), y1 = fraction(random);
       // Clear of the marker's corner.
       if (Expected(x0, y0, c.windowWidth, c.windowHeight, c.shown).first <= 0) x0 = 0.5f;
       Push(Finger(SDL_FINGERDOWN, 1, stroke, x0, y0));

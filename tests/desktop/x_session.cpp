@@ -128,7 +128,8 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
   const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
                         "tcp", nullptr};
   UnblockedSignals signals;
-  if (posix_spawnp(&server_, "Xvfb", &actions, signals.get(), const_cast<char**>(argv), environ) != 0)
+  if (posix_spawnp(&server_, "Xvfb", &actions, signals.get(), const_cast<char**>(argv),
+                   environ) != 0)
     server_ = 0;
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);

@@ -230,7 +230,8 @@ class SdlBackend final : public Backend {
     WatchTheXConnection();
     // On a handheld's display the screen takes all of it from the start, as F11 makes it; a
     // scale asked for on the command line is a window's.
-    if (options.scale == 0 && Handheld(SDL_GetWindowDisplayIndex(window_.get()))) ToggleFullScreen();
+    if (options.scale == 0 && Handheld(SDL_GetWindowDisplayIndex(window_.get())))
+      ToggleFullScreen();
     wakeEvent_ = SDL_RegisterEvents(1);
     reportFirstFrame_ = std::getenv("ZORVAT_FIRST_FRAME") != nullptr;
   }
