@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int kBar = 320 - 13;
-// The X screen: the largest whole scale that fits it is 3.
-constexpr int kScreenWidth = 800, kScreenHeight = 1000;
+// The X screen, a landscape one: the largest whole scale that fits it is 3.
+constexpr int kScreenWidth = 1200, kScreenHeight = 1000;
 
 class DesktopWindow : public ::testing::Test {
  protected:
@@ -104,7 +104,7 @@ TEST_F(DesktopWindow, F11ShowsTheScreenCentredOnBlackAndBack) {
 
   session_.Key("F11");
   ASSERT_TRUE(session_.HonourFullScreenRequest()) << "F11 asked for no full screen";
-  // The largest whole scale that fits 800 x 1000 is 3: 720 x 960, centred.
+  // The largest whole scale that fits 1200 x 1000 is 3: 720 x 960, centred.
   EXPECT_TRUE(WindowShows(session_, Enlarged(twin.Screen(), 3, kScreenWidth, kScreenHeight),
                           "full-screen"));
   session_.Key("ctrl+minus");  // the scale of the window, not of the full screen
@@ -175,6 +175,66 @@ TEST_F(DesktopWindow, ShowsTheDesktopTheProgramsIconAndTheClassOfItsEntry) {
   EXPECT_EQ(shown->height, largest->height);
   EXPECT_EQ(shown->pixels, largest->pixels);
   EXPECT_EQ(session_.CloseAndWait(), std::optional<int>(0));
+}
+
+// A display whose usable area is portrait and at most 1080 pixels wide is a handheld's: the
+// screen covers it from the start at the largest whole scale that fits, as F11 makes it, and F11
+// gives back the window. A wider or a landscape display starts with the window, as does a scale
+// asked for on the command line.
+TEST(HandheldDisplay, TheScreenCoversAPortraitDisplayFromTheStart) {
+  struct Case {
+    int width, height;
+    std::vector<std::string> arguments;
+    bool covers;
+    int scale;  // of the screen when it covers the display, else of the window
+  };
+  const Case cases[] = {
+      {720, 1440, {}, true, 3},  // a phone
+      {600, 1024, {}, true, 2},
+      {1080, 1920, {}, true, 4},
+      {1200, 1920, {}, false, 5},  // portrait, but wider than a handheld
+      {1440, 720, {}, false, 2},   // landscape
+      {720, 1440, {"--scale", "2"}, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "display " << c.width << " x " << c.height
+                                      << (c.arguments.empty() ? "" : ", --scale 2"));
+    FreshHome home("handheld");
+    HeadlessTwin twin(home.TwinHive());
+    XSession session(c.width, c.height);
+    if (!session.Ok()) GTEST_SKIP() << "Xvfb could not start";
+    ASSERT_TRUE(session.Launch(home.Environment(), c.arguments));
+    if (c.covers) {
+      EXPECT_EQ(session.WindowPosition(), std::make_pair(0, 0));
+      EXPECT_EQ(session.WindowSize(), std::make_pair(c.width, c.height));
+      EXPECT_TRUE(WindowShows(session, Enlarged(twin.Screen(), c.scale, c.width, c.height),
+                              "handheld-covered"));
+      // F11: a window at the largest scale that fits.
+      session.Key("F11");
+      EXPECT_EQ(session.WindowSize(), std::make_pair(240 * c.scale, 320 * c.scale));
+    } else {
+      EXPECT_EQ(session.WindowSize(), std::make_pair(240 * c.scale, 320 * c.scale));
+    }
+    EXPECT_TRUE(WindowShows(session, Enlarged(twin.Screen(), c.scale, 240 * c.scale, 320 * c.scale),
+                            "handheld-window"));
+    EXPECT_EQ(session.CloseAndWait(), std::optional<int>(0));
+  }
+}
+
+// With a window manager, the window asks it for full screen from the start.
+TEST(HandheldDisplay, AWindowManagerIsAskedForFullScreenFromTheStart) {
+  FreshHome home("handheld-managed");
+  HeadlessTwin twin(home.TwinHive());
+  XSession session(720, 1440);
+  if (!session.Ok()) GTEST_SKIP() << "Xvfb could not start";
+  session.AnnounceWindowManager();
+  ASSERT_TRUE(session.Launch(home.Environment(), {}));
+  ASSERT_TRUE(session.HonourFullScreenRequest()) << "the window asked for no full screen";
+  EXPECT_TRUE(WindowShows(session, Enlarged(twin.Screen(), 3, 720, 1440), "handheld-full-screen"));
+  session.Key("F11");
+  ASSERT_TRUE(session.HonourFullScreenRequest()) << "F11 asked for no return to the window";
+  EXPECT_TRUE(WindowShows(session, Enlarged(twin.Screen(), 3, 720, 960), "handheld-window"));
+  EXPECT_EQ(session.CloseAndWait(), std::optional<int>(0));
 }
 
 }  // namespace

@@ -25,6 +25,26 @@ Display* Dpy(void* d) { return static_cast<Display*>(d); }
 // A request about a window that has just gone fails; Xlib's own handler would end the test.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
+// Children start with no signal blocked, whatever the test's thread blocks: the desktop backend
+// blocks the closing signals in the process it runs in, a test's own among them.
+class UnblockedSignals {
+ public:
+  UnblockedSignals() {
+    posix_spawnattr_init(&attributes_);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes_, &none);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK);
+  }
+  ~UnblockedSignals() { posix_spawnattr_destroy(&attributes_); }
+  UnblockedSignals(const UnblockedSignals&) = delete;
+  UnblockedSignals& operator=(const UnblockedSignals&) = delete;
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
             const std::string& errors = {}) {
   std::vector<char*> args;
@@ -49,7 +69,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = 0;
+  UnblockedSignals signals;
+  if (posix_spawnp(&pid, args[0], &actions, signals.get(), args.data(), env.data()) != 0) pid = 0;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
@@ -106,7 +127,9 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
                         "tcp", nullptr};
-  if (posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+  UnblockedSignals signals;
+  if (posix_spawnp(&server_, "Xvfb", &actions, signals.get(), const_cast<char**>(argv),
+                   environ) != 0)
     server_ = 0;
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);

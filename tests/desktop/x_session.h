@@ -20,6 +20,8 @@ class XSession {
   explicit XSession(int width = 480, int height = 640);
   ~XSession();
   bool Ok() const { return display_ != nullptr; }
+  // The server's display name (":N"), for a client of the test's own.
+  const std::string& DisplayName() const { return name_; }
 
   // Starts the program with these extra environment entries (each replacing the test's own
   // entry of that name; "NAME=" for none) and arguments; false when its window does not appear

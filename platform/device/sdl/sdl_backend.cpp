@@ -20,6 +20,7 @@
 
 #include "device/sdl/closing_signals.h"
 #include "device/sdl/screen_view.h"
+#include "device/sdl/touch_stylus.h"
 #include "gdi/surface.h"
 #include "sound/mixer.h"
 
@@ -134,6 +135,13 @@ int FittingScale(int display) {
   return std::max(1, std::min(usable->w / kScreenWidth, usable->h / kScreenHeight));
 }
 
+// Whether a display's usable area is a handheld's, a phone's or an upright tablet's: portrait,
+// and at most 1080 pixels wide.
+bool Handheld(int display) {
+  std::optional<SDL_Rect> usable = UsableBounds(display);
+  return usable && usable->h > usable->w && usable->w <= 1080;
+}
+
 // The scale a window starts with: the one asked for, or else the one remembered, as long as it
 // fits the display; else the largest that fits.
 int StartingScale(const SdlOptions& options) {
@@ -220,6 +228,10 @@ class SdlBackend final : public Backend {
       return;
     }
     WatchTheXConnection();
+    // On a handheld's display the screen takes all of it from the start, as F11 makes it; a
+    // scale asked for on the command line is a window's.
+    if (options.scale == 0 && Handheld(SDL_GetWindowDisplayIndex(window_.get())))
+      ToggleFullScreen();
     wakeEvent_ = SDL_RegisterEvents(1);
     reportFirstFrame_ = std::getenv("ZORVAT_FIRST_FRAME") != nullptr;
   }
@@ -478,6 +490,7 @@ class SdlBackend final : public Backend {
 
   std::optional<InputEvent> Translate(const SDL_Event& e) {
     InputEvent out{InputEvent::Kind::Wake};
+    if (TouchStylus::MadeFromTouch(e)) return std::nullopt;
     switch (e.type) {
       case SDL_QUIT:
         out.kind = InputEvent::Kind::Close;
@@ -495,6 +508,17 @@ class SdlBackend final : public Backend {
         out.kind = InputEvent::Kind::StylusMove;
         ToScreen(e.motion.x, e.motion.y, out.x, out.y);
         return out;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_.get(), &width, &height);
+        std::optional<TouchStylus::Stroke> stroke = touch_.Take(e.tfinger, width, height);
+        if (!stroke) return std::nullopt;
+        out.kind = stroke->kind;
+        ToScreen(stroke->x, stroke->y, out.x, out.y);
+        return out;
+      }
       case SDL_KEYDOWN:
         if (WindowKey(e.key.keysym, e.key.repeat != 0)) return std::nullopt;
         // The keys of the device's dialogs and controls, as virtual-key codes.
@@ -575,6 +599,7 @@ class SdlBackend final : public Backend {
   bool shown_ = false;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::optional<ScreenView> view_;
+  TouchStylus touch_;
   Uint32 wakeEvent_ = 0;
   // With ZORVAT_FIRST_FRAME set, the moment the first frame is shown goes to standard error, for
   // start-up measurements: "first frame <steady clock nanoseconds>".

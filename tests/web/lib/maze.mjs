@@ -182,3 +182,12 @@ export function turns(path) {
   }
   return out;
 }
+
+// The points of the screen to tap, in order, to run the trail from the entrance to the exit of
+// the maze read: the centre of the last cell of each straight stretch of the way out.
+export function winningTaps(maze) {
+  return turns(findPath(maze)).map((cell) => {
+    const r = maze.rect(cell.x, cell.y);
+    return [r.cx, r.cy];
+  });
+}

@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { makeImage, readPng, shrink, writePng } from './png.mjs';
 import { SHOTS, keep, readScreen, waitForScreen } from './browser.mjs';
-import { findPath, readMaze, turns } from './maze.mjs';
+import { readMaze, winningTaps } from './maze.mjs';
 import { mkdirSync } from 'node:fs';
 
 const DOCS = fileURLToPath(new URL('../../../docs/', import.meta.url));
@@ -104,11 +104,7 @@ export async function chooseLargestMaze(page, stylus) {
 // In a game: the way out read from the screen and tapped turn by turn, to the win message;
 // returns the screen that shows it.
 export async function tapToWin(page, stylus, name) {
-  const maze = readMaze(await readScreen(page));
-  for (const cell of turns(findPath(maze))) {
-    const r = maze.rect(cell.x, cell.y);
-    await stylus.tap(r.cx, r.cy);
-  }
+  for (const [x, y] of winningTaps(readMaze(await readScreen(page)))) await stylus.tap(x, y);
   const won = reference('won');
   return waitForScreen(page, name, (sc) => same(sc, won, REGIONS.winBox));
 }
