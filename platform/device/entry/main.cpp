@@ -13,6 +13,7 @@
 #include "device/entry/program_start.h"
 #include "device/headless/headless_backend.h"
 #include "device/peers/instance_lock.h"
+#include "device/peers/runtime_folder.h"
 #include "device/sdl/sdl_backend.h"
 #include "registry/hive_file.h"
 #include "registry/registry.h"
@@ -135,7 +136,7 @@ std::unique_ptr<ce::Backend> CreateBackend(const Options& options) {
 
 int ResetSettings(ce::DeviceSettings& settings) {
   // A running game would write its own values back when it ends.
-  ce::InstanceLock running(ce::registry::HivePath());
+  ce::InstanceLock running(ce::registry::HivePath(), ce::RuntimeFolder());
   if (running.GetState() == ce::InstanceLock::State::Taken) {
     std::fputs("zorvat: Zorvat is running; close it first\n", stderr);
     return 1;

@@ -52,10 +52,14 @@ std::string WhyNoWindow(bool offScreen) {
   return "no display server answers there";
 }
 
-// SDL's drivers that show nothing on any screen.
-bool ShowsNothing(const char* driver) {
-  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
-         std::strcmp(driver, "dummy") == 0;
+// Whether SDL's video driver shows its windows on a screen: a display server's (X11, Wayland)
+// or the console's own (KMS/DRM, DirectFB, the Raspberry Pi's, Vivante's). The others (off-screen,
+// dummy, evdev, and any this list does not know) show nothing.
+bool ShowsWindows(const char* driver) {
+  if (driver == nullptr) return false;
+  for (const char* shown : {"x11", "wayland", "kmsdrm", "directfb", "rpi", "vivante"})
+    if (SDL_strcasecmp(driver, shown) == 0) return true;
+  return false;
 }
 
 // ALSA's library, loaded before SDL's audio loads it, with its messages silenced: without a
@@ -171,15 +175,19 @@ class SdlBackend final : public Backend {
       failure_ = WhyNoWindow(false);
       return;
     }
-    if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
-      failure_ = WhyNoWindow(true);
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !ShowsWindows(driver)) {
+      const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+      failure_ = asked != nullptr && *asked != 0
+                     ? "SDL's video driver " + std::string(driver ? driver : asked) +
+                           " (SDL_VIDEODRIVER) shows no window; x11, wayland or kmsdrm would"
+                     : WhyNoWindow(true);
       return;
     }
     ScreenView::ChooseFramebuffer();
-    signals_.Start([] {
-      SDL_Event e{};
-      e.type = SDL_QUIT;
-      SDL_PushEvent(&e);
+    wakeEvent_ = SDL_RegisterEvents(1);
+    signals_.Start([this] {
+      closeAsked_ = true;
+      WakeTheLoop();
     });
     scale_ = StartingScale(options);
     window_.reset(SDL_CreateWindow(
@@ -198,11 +206,11 @@ class SdlBackend final : public Backend {
       return;
     }
     WatchTheXConnection();
-    wakeEvent_ = SDL_RegisterEvents(1);
     reportFirstFrame_ = std::getenv("ZORVAT_FIRST_FRAME") != nullptr;
   }
 
   ~SdlBackend() override {
+    signals_.Stop();  // its calls reach SDL and the flags below
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   }
 
@@ -215,6 +223,9 @@ class SdlBackend final : public Backend {
   std::optional<InputEvent> WaitEvent(std::optional<uint64_t> deadline) override {
     if (lost_) return WaitWithoutDisplay(deadline);
     for (;;) {
+      // The requests of other threads, which SDL's queue may have had no room for.
+      if (closeAsked_.exchange(false)) return InputEvent{InputEvent::Kind::Close};
+      if (wakeAsked_.exchange(false)) return InputEvent{InputEvent::Kind::Wake};
       SDL_Event e;
       int got;
       if (!deadline) {
@@ -252,10 +263,11 @@ class SdlBackend final : public Backend {
 
   void Wake() override {
     if (lost_) return;
-    SDL_Event e{};
-    e.type = wakeEvent_;
-    SDL_PushEvent(&e);
+    wakeAsked_ = true;
+    WakeTheLoop();
   }
+
+  int CloseRequests() const override { return signals_.Requests(); }
 
   bool Play(std::shared_ptr<const sound::Pcm> pcm, sound::Voice voice,
             const std::string& what) override {
@@ -315,6 +327,15 @@ class SdlBackend final : public Backend {
     if (displayLost_) displayLost_();
     std::fflush(nullptr);
     ::_exit(1);
+  }
+
+  // Makes a wait for SDL's next event return, for a request another thread has flagged. When
+  // SDL's queue is full the event is not added, but then the wait returns at once anyway, and
+  // the loop sees the flag before it waits again.
+  void WakeTheLoop() {
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
   }
 
   // With the display gone no input ever comes: only the deadline passes.
@@ -500,8 +521,7 @@ class SdlBackend final : public Backend {
             return std::nullopt;
         }
       default:
-        if (e.type == wakeEvent_) return out;
-        return std::nullopt;
+        return std::nullopt;  // the wake-up event: its flag is seen at the top of the loop
     }
   }
 
@@ -542,6 +562,8 @@ class SdlBackend final : public Backend {
   std::string failure_;
   Display* x11_ = nullptr;  // the X connection, when the window is on X11
   std::atomic<bool> lost_ = false;
+  std::atomic<bool> closeAsked_ = false;  // by a signal
+  std::atomic<bool> wakeAsked_ = false;   // by Wake
   std::function<void()> displayLost_;
   bool coveringDisplay_ = false;  // full screen without a window manager
   SDL_Point windowed_{};          // where the window was before it covered the display
