@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -236,10 +239,38 @@ HiveDocument HiveFile::Load() const {
   return HiveDocument::Parse(contents.state == FileState::Read ? contents.text : "");
 }
 
+namespace {
+
+// Renames the file to the first free name of "<file>.bad", "<file>.bad.2", ...; the name, or
+// nothing when it cannot be renamed.
+std::optional<fs::path> PutAside(const fs::path& path) {
+  for (int n = 1; n <= 100; ++n) {
+    const fs::path aside =
+        AddSuffix(path, n == 1 ? ".bad" : (".bad." + std::to_string(n)).c_str());
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+      return aside;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  errno = EEXIST;
+  return std::nullopt;
+}
+
+}  // namespace
+
 LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit,
                       std::chrono::seconds patience) {
   failure_.clear();
   lockTimedOut_ = false;
+  const LONG result = UpdateUnsaid(edit, patience);
+  if (result != ERROR_SUCCESS && !failure_.empty()) {
+    std::fprintf(stderr, "zorvat: %s %s: %s\n", lockTimedOut_ ? "gave up saving" : "cannot save",
+                 path_.c_str(), failure_.c_str());
+  }
+  return result;
+}
+
+LONG HiveFile::UpdateUnsaid(const std::function<LONG(HiveDocument&)>& edit,
+                            std::chrono::seconds patience) {
   if (path_.empty()) {
     failure_ = "there is no home folder to keep it in";
     return ERROR_ACCESS_DENIED;
@@ -252,14 +283,21 @@ LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit,
   if (!lock.Held()) {
     failure_ = LockFailure(lock, patience);
     lockTimedOut_ = lock.GetState() == LockFile::State::Taken;
-    if (lockTimedOut_) {
-      std::fprintf(stderr, "zorvat: gave up saving %s: %s\n", path_.c_str(), failure_.c_str());
-    }
     return ERROR_ACCESS_DENIED;
   }
   RemoveLeftTemporaries(path_);
 
-  const Contents old = ReadFile(path_);
+  Contents old = ReadFile(path_);
+  if (old.state == FileState::Unreadable && putAside_) {
+    const std::optional<fs::path> aside = PutAside(path_);
+    if (!aside) {
+      failure_ = old.failure + ", and it cannot be put aside: " + Why();
+      return ERROR_ACCESS_DENIED;
+    }
+    std::fprintf(stderr, "zorvat: %s put aside as %s: %s\n", path_.c_str(), aside->c_str(),
+                 old.failure.c_str());
+    old = Contents{FileState::Missing, {}, {}};
+  }
   if (old.state == FileState::Unreadable) {
     failure_ = old.failure;
     return ERROR_ACCESS_DENIED;

@@ -96,8 +96,9 @@ constexpr BackendEntry kBackends[] = {
            ce::SdlOptions{o.scale, settings->Scale(),
                           [settings](int scale) {
                             if (!settings->SetScale(scale))
-                              std::fprintf(stderr, "zorvat: cannot write %s\n",
-                                           settings->Path().c_str());
+                              std::fprintf(stderr, "zorvat: cannot save %s: %s\n",
+                                           settings->Path().c_str(),
+                                           settings->Failure().c_str());
                           },
                           // The program ends as closing its window ends it, saving the settings.
                           [] { ce::user::CloseNow(); }});
@@ -146,9 +147,10 @@ int ResetSettings(ce::DeviceSettings& settings) {
   ce::registry::Registry& registry = device.Registry();
   LONG result = registry.Reinstall(ce::registry::InstallScript());
   if (result != ERROR_SUCCESS) {
-    std::fprintf(stderr, "zorvat: cannot write %s: %s\n", registry.Hive().Path().c_str(),
-                 registry.LastFailure().empty() ? ("error " + std::to_string(result)).c_str()
-                                                : registry.LastFailure().c_str());
+    // A failure to read or write the file has been said with its reason.
+    if (registry.LastFailure().empty())
+      std::fprintf(stderr, "zorvat: cannot save %s: error %ld\n", registry.Hive().Path().c_str(),
+                   static_cast<long>(result));
     return 1;
   }
   std::printf("zorvat: settings put back to their installed values in %s\n",
@@ -191,5 +193,8 @@ int main(int argc, char** argv) {
   if (!backend) return 1;
   ce::Device device(std::move(backend));
   ExplainUnreadableSettings(device);
-  return ce::StartProgram(device);
+  const int code = ce::StartProgram(device);
+  // A save that failed has been said; the exit code tells it too.
+  if (code == 0 && (device.Registry().AnyChangeFailed() || settings.AnyChangeFailed())) return 1;
+  return code;
 }
