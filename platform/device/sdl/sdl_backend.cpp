@@ -19,6 +19,7 @@
 
 #include "device/sdl/closing_signals.h"
 #include "device/sdl/screen_view.h"
+#include "device/sdl/x_input_thinning.h"
 #include "gdi/surface.h"
 #include "sound/mixer.h"
 
@@ -314,6 +315,7 @@ class SdlBackend final : public Backend {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window_.get(), &info) || info.subsystem != SDL_SYSWM_X11) return;
     x11_ = info.info.x11.display;
+    thinning_.emplace(x11_);
     // Xlib's own report is replaced by DisplayLost's.
     XSetIOErrorHandler([](Display*) { return 0; });
     XSetIOErrorExitHandler(
@@ -600,6 +602,7 @@ class SdlBackend final : public Backend {
   SdlLibrary library_;
   std::string failure_;
   Display* x11_ = nullptr;  // the X connection, when the window is on X11
+  std::optional<XInputThinning> thinning_;
   std::atomic<bool> lost_ = false;
   std::atomic<bool> closeAsked_ = false;  // by a signal
   std::atomic<bool> wakeAsked_ = false;   // by Wake

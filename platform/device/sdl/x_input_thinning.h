@@ -1,0 +1,25 @@
+// The input of an X11 connection thinned as Xlib reads it from the server, before it is queued:
+// a move that follows a move of the same window replaces it in Xlib's queue, and while the
+// queue holds kMostQueued events a press is dropped with its moves and its release. However fast
+// a client floods the window, the program's queue of X events stays small, and each event costs
+// the time to read it; the server keeps no backlog of input for the program, which a round trip
+// (every frame shown makes one) would otherwise bring into the program's memory at once.
+//
+// Xlib's converters of wire events are per display and event type; one object per display.
+#pragma once
+
+struct _XDisplay;
+
+namespace ce {
+
+class XInputThinning {
+ public:
+  static constexpr int kMostQueued = 1024;
+
+  explicit XInputThinning(_XDisplay* display);
+  ~XInputThinning();
+  XInputThinning(const XInputThinning&) = delete;
+  XInputThinning& operator=(const XInputThinning&) = delete;
+};
+
+}  // namespace ce
