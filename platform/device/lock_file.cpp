@@ -65,8 +65,9 @@ bool LockFile::Open() {
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) {
-    problem_ = errno == ELOOP ? "is a symbolic link"
-                              : std::string("cannot be opened: ") + std::strerror(errno);
+    problem_ = errno == ELOOP    ? "is a symbolic link"
+               : errno == EISDIR ? "is a directory"
+                                 : std::string("cannot be opened: ") + std::strerror(errno);
     return false;
   }
   struct stat st {};
