@@ -428,14 +428,15 @@ TEST_F(SingleInstance, AStoppedFirstInstanceHoldsUpNoStartForLong) {
   for (int i = 0; i < kStarts; ++i)
     starts.push_back(std::make_unique<Instance>(Dir() / ("start" + std::to_string(i) + ".log")));
   // Each waits for the one before it a while, and asks the first for 2 s at most.
+  int ended = 0;
   EXPECT_TRUE(WaitFor(
       [&] {
-        int ended = 0;
+        ended = 0;
         for (auto& s : starts) ended += s->Ended().has_value() ? 1 : 0;
         return ended == kStarts;
       },
       40s))
-      << "a start waits on a stopped first instance";
+      << kStarts - ended << " of " << kStarts << " starts still wait on a stopped first instance";
   for (auto& s : starts) {
     EXPECT_EQ(s->Ended(), std::optional<int>(0)) << s->Log();
     EXPECT_NE(s->Log().find("but it does not answer"), std::string::npos) << s->Log();

@@ -147,7 +147,7 @@ TEST_F(Attacks, ASigtermDuringAFloodOfInputIsNotLost) {
   pid_t flood = 0;
   ASSERT_EQ(posix_spawn(&flood, program, nullptr, nullptr, argv, envp), 0);
   std::this_thread::sleep_for(2s);
-  const std::optional<int> code = session_.SignalAndWait(SIGTERM, 60000);
+  const std::optional<int> code = session_.SignalAndWait(SIGTERM, 20000);
   ::waitpid(flood, nullptr, 0);
   EXPECT_EQ(code, std::optional<int>(0)) << "SIGTERM was lost";
   EXPECT_NE(ReadText(Hive()).find("\"TimerLimit\"=dword:"), std::string::npos);

@@ -1,8 +1,9 @@
 // Floods a window with input through the X server, as a hostile or broken client may: stylus
 // drags (a press, moves with the button held, a release), sent with XSendEvent at a given rate.
 //
-//   x_flood WINDOW RATE SECONDS     WINDOW in hex (0x...) or "Zorvat" for the window of that name
-//                                   on $DISPLAY; RATE events a second, 0 for as fast as it can
+//   x_flood WINDOW RATE SECONDS [taps]   WINDOW in hex (0x...) or "Zorvat" for the window of that
+//                                        name on $DISPLAY; RATE events a second, 0 for as fast as
+//                                        it can; "taps" sends presses and releases alone
 //
 // Prints the events sent and the rate reached.
 #include <X11/Xlib.h>
@@ -40,8 +41,8 @@ Window FindByName(Display* display, Window root, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: x_flood WINDOW RATE SECONDS\n", stderr);
+  if (argc != 4 && !(argc == 5 && std::strcmp(argv[4], "taps") == 0)) {
+    std::fputs("usage: x_flood WINDOW RATE SECONDS [taps]\n", stderr);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -70,14 +71,14 @@ int main(int argc, char** argv) {
   long long sent = 0;
   unsigned int seed = 1;
   constexpr int kBatch = 500;
-  constexpr int kStroke = 100;  // a press, 98 moves, a release
+  const long stroke = argc == 5 ? 2 : 100;  // a press, 98 moves (or none), a release
   for (auto now = start; now < end; now = std::chrono::steady_clock::now()) {
     for (int i = 0; i < kBatch; ++i, ++sent) {
       seed = seed * 1103515245u + 12345u;
       const int x = static_cast<int>((seed >> 8) % static_cast<unsigned>(width));
       const int y = static_cast<int>((seed >> 16) % static_cast<unsigned>(height));
-      const long step = sent % kStroke;
-      if (step == 0 || step == kStroke - 1) {
+      const long step = sent % stroke;
+      if (step == 0 || step == stroke - 1) {
         event.type = step == 0 ? ButtonPress : ButtonRelease;
         event.xbutton.window = window;
         event.xbutton.root = DefaultRootWindow(display);

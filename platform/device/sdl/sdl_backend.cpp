@@ -190,7 +190,6 @@ class SdlBackend final : public Backend {
     }
     ScreenView::ChooseFramebuffer();
     wakeEvent_ = SDL_RegisterEvents(1);
-    SDL_SetEventFilter(&SdlBackend::Admit, this);
     signals_.Start([this] {
       closeAsked_ = true;
       WakeTheLoop();
@@ -334,35 +333,6 @@ class SdlBackend final : public Backend {
     if (displayLost_) displayLost_();
     std::fflush(nullptr);
     ::_exit(1);
-  }
-
-  // SDL's filter of the events it takes in, called as it pumps them from the window system,
-  // before they enter its queue: moves of the mouse that follow one another wait there as one,
-  // the first, which takes the latest one's position when it is read (Translate). However fast
-  // a client sends them, they then cost the program little more than their reading, so the
-  // window system holds no backlog of them for the program. The first move is known by a serial
-  // number in its timestamp, which nothing else reads.
-  static int Admit(void* self, SDL_Event* e) {
-    auto& backend = *static_cast<SdlBackend*>(self);
-    if (e->type != SDL_MOUSEMOTION) {
-      if (e->type == backend.wakeEvent_ || backend.moveWaiting_ == 0) return 1;
-      // A later move goes after this event: it cannot join the one before, which takes its own
-      // position, and the latest joined goes in before this event.
-      backend.moveWaiting_ = 0;
-      if (backend.movesJoined_) {
-        SDL_Event latest{};
-        latest.motion = backend.latestMove_;
-        latest.motion.timestamp = 0;
-        SDL_PeepEvents(&latest, 1, SDL_ADDEVENT, 0, 0);
-      }
-      return 1;
-    }
-    backend.latestMove_ = e->motion;
-    backend.movesJoined_ = backend.moveWaiting_ != 0;
-    if (backend.movesJoined_) return 0;
-    backend.moveWaiting_ = ++backend.moveSerial_ != 0 ? backend.moveSerial_ : ++backend.moveSerial_;
-    e->motion.timestamp = backend.moveWaiting_;
-    return 1;
   }
 
   // Makes a wait for SDL's next event return, for a request another thread has flagged. When
@@ -524,17 +494,12 @@ class SdlBackend final : public Backend {
                                                  : InputEvent::Kind::StylusUp;
         ToScreen(e.button.x, e.button.y, out.x, out.y);
         return out;
-      case SDL_MOUSEMOTION: {
-        // The moves that came after this one without another event between (see Admit).
-        const bool joined = moveWaiting_ != 0 && e.motion.timestamp == moveWaiting_;
-        const SDL_MouseMotionEvent motion = joined ? latestMove_ : e.motion;
-        if (joined) moveWaiting_ = 0;
+      case SDL_MOUSEMOTION:
         // The stylus has no hover: only a drag with the button held moves it.
-        if ((motion.state & SDL_BUTTON_LMASK) == 0) return std::nullopt;
+        if ((e.motion.state & SDL_BUTTON_LMASK) == 0) return std::nullopt;
         out.kind = InputEvent::Kind::StylusMove;
-        ToScreen(motion.x, motion.y, out.x, out.y);
+        ToScreen(e.motion.x, e.motion.y, out.x, out.y);
         return out;
-      }
       case SDL_KEYDOWN:
         if (WindowKey(e.key.keysym, e.key.repeat != 0)) return std::nullopt;
         // The keys of the device's dialogs and controls, as virtual-key codes.
@@ -606,11 +571,6 @@ class SdlBackend final : public Backend {
   std::atomic<bool> lost_ = false;
   std::atomic<bool> closeAsked_ = false;  // by a signal
   std::atomic<bool> wakeAsked_ = false;   // by Wake
-  // Whether a move waits last in SDL's queue, and the latest that joined it (see Admit).
-  Uint32 moveWaiting_ = 0;  // its serial number; 0 for none
-  Uint32 moveSerial_ = 0;
-  bool movesJoined_ = false;  // whether the latest move joined the one waiting
-  SDL_MouseMotionEvent latestMove_{};
   std::function<void()> displayLost_;
   bool coveringDisplay_ = false;  // full screen without a window manager
   SDL_Point windowed_{};          // where the window was before it covered the display

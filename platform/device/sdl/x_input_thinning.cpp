@@ -21,7 +21,8 @@ Bool ThinMotion(Display* display, XEvent* event, xEvent* wire) {
   if (!thinning.motion(display, event, wire)) return False;
   if (thinning.dropped != 0) return False;
   _XQEvent* last = display->tail;
-  if (last != nullptr && last->event.type == MotionNotify &&
+  if (display->qlen >= XInputThinning::kBacklog && last != nullptr &&
+      last->event.type == MotionNotify &&
       last->event.xmotion.window == event->xmotion.window &&
       last->event.xmotion.state == event->xmotion.state) {
     const unsigned long serial = last->event.xany.serial;

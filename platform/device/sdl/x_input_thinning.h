@@ -1,6 +1,8 @@
-// The input of an X11 connection thinned as Xlib reads it from the server, before it is queued:
-// a move that follows a move of the same window replaces it in Xlib's queue, and while the
-// queue holds kMostQueued events a press is dropped with its moves and its release. However fast
+// The input of an X11 connection thinned as Xlib reads it from the server, before it is queued,
+// once the program falls behind: while Xlib's queue holds kBacklog events, a move that follows a
+// move of the same window replaces it, and while it holds kMostQueued, a press is dropped with
+// its moves and its release. (A quick drag that the program keeps up with keeps every move, and
+// passes through every cell.) However fast
 // a client floods the window, the program's queue of X events stays small, and each event costs
 // the time to read it; the server keeps no backlog of input for the program, which a round trip
 // (every frame shown makes one) would otherwise bring into the program's memory at once.
@@ -14,6 +16,7 @@ namespace ce {
 
 class XInputThinning {
  public:
+  static constexpr int kBacklog = 64;
   static constexpr int kMostQueued = 1024;
 
   explicit XInputThinning(_XDisplay* display);
