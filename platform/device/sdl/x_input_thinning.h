@@ -2,10 +2,9 @@
 // once the program falls behind: while Xlib's queue holds kBacklog events, a move that follows a
 // move of the same window replaces it, and while it holds kMostQueued, a press is dropped with
 // its moves and its release. (A quick drag that the program keeps up with keeps every move, and
-// passes through every cell.) However fast
-// a client floods the window, the program's queue of X events stays small, and each event costs
-// the time to read it; the server keeps no backlog of input for the program, which a round trip
-// (every frame shown makes one) would otherwise bring into the program's memory at once.
+// passes through every cell.) However fast a client floods the window, Xlib's queue of events
+// stays small and each event costs little more than its reading. What the connection's own
+// queue (libxcb's, below Xlib) takes in during a round trip is converted only after it.
 //
 // Xlib's converters of wire events are per display and event type; one object per display.
 #pragma once
