@@ -527,7 +527,7 @@ class SdlBackend final : public Backend {
             return std::nullopt;
         }
       default:
-        return std::nullopt;  // the wake-up event: its flag is seen at the top of the loop
+        return std::nullopt;  // the wake-up event among them: its flags are seen above
     }
   }
 
