@@ -78,6 +78,10 @@ class Backend {
   virtual bool Play(std::shared_ptr<const sound::Pcm> pcm, sound::Voice voice,
                     const std::string& what) = 0;
 
+  // A descriptor that becomes readable, and stays so, once the host has asked the program to
+  // close (a signal): waits outside the message loop end early on it. -1 when there is none.
+  virtual int CloseRequests() const { return -1; }
+
   // Makes the program's thread see a Wake event soon. The one call that comes from other
   // threads.
   virtual void Wake() = 0;

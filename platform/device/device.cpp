@@ -60,7 +60,7 @@ uint64_t Backend::WallClockMilliseconds() {
 bool Device::ListenToPeers() {
   if (!peers_) {
     Backend* backend = backend_.get();
-    peers_ = std::make_unique<Peers>([backend] { backend->Wake(); });
+    peers_ = std::make_unique<Peers>([backend] { backend->Wake(); }, backend->CloseRequests());
     if (!peers_->Listen()) {
       peers_.reset();
       return false;

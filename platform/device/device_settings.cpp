@@ -1,6 +1,8 @@
 #include "device/device_settings.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <fstream>
 #include <system_error>
@@ -64,7 +66,14 @@ bool DeviceSettings::Set(std::string_view name, const std::string& value) {
   }
   if (!written) text += std::string(name) + "=" + value + "\n";
   std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
-  return registry::MakeFolders(folder) && registry::WriteAtomically(path_, text);
+  failure_.clear();
+  if (!registry::MakeFolders(folder)) {
+    failure_ = "its folder " + folder.string() + " cannot be made: " + std::strerror(errno);
+  } else if (registry::WriteAtomically(path_, text, &failure_)) {
+    return true;
+  }
+  anyFailed_ = true;
+  return false;
 }
 
 std::optional<int> DeviceSettings::Scale() const {

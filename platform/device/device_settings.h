@@ -23,8 +23,12 @@ class DeviceSettings {
 
   // The scale the player chose last: a whole number from 1 to kMaxScale, none otherwise.
   std::optional<int> Scale() const;
-  // Remembers the scale; false when the file cannot be written.
+  // Remembers the scale; false when the file cannot be written (Failure says why).
   bool SetScale(int scale);
+  // Why the last change could not be written, in words.
+  const std::string& Failure() const { return failure_; }
+  // Whether any change has failed.
+  bool AnyChangeFailed() const { return anyFailed_; }
   // Forgets every setting; false when the file exists and cannot be removed.
   bool Clear();
 
@@ -33,6 +37,8 @@ class DeviceSettings {
   bool Set(std::string_view name, const std::string& value);
 
   std::filesystem::path path_;
+  std::string failure_;
+  bool anyFailed_ = false;
 };
 
 }  // namespace ce

@@ -6,15 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "device/lock_file.h"
 #include "registry/hive_update.h"
 
 namespace ce::registry {
@@ -58,52 +62,16 @@ class Descriptor {
 // The words for the error in errno.
 std::string Why() { return std::strerror(errno); }
 
-// An exclusive flock on a file beside the hive, held for the owner's life. The lock file is
-// never a symbolic link: one in its place could make the device create a file anywhere.
-class HiveLock {
- public:
-  HiveLock(const fs::path& path, std::chrono::seconds patience)
-      : fd_(RetryInterrupted([&] {
-          return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        })) {
-    if (!fd_.Valid()) {
-      failure_ = errno == ELOOP ? "its lock " + path.string() + " is a symbolic link"
-                                : "its lock " + path.string() + " cannot be opened: " + Why();
-      return;
-    }
-    // Another process saves in a few milliseconds; one that holds the lock for seconds is not
-    // saving, and is not waited for.
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    auto pause = std::chrono::milliseconds(1);
-    while (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) {
-        failure_ = "its lock " + path.string() + " cannot be taken: " + Why();
-        return;
-      }
-      if (std::chrono::steady_clock::now() >= deadline) {
-        failure_ = patience.count() == 0
-                       ? "another process still holds its lock " + path.string()
-                       : "another process has held its lock " + path.string() + " for " +
-                             std::to_string(patience.count()) + " seconds";
-        timedOut_ = true;
-        return;
-      }
-      std::this_thread::sleep_for(pause);
-      pause = std::min(pause * 2, std::chrono::milliseconds(10));
-    }
-    held_ = true;
-  }
-  bool Held() const { return held_; }
-  bool TimedOut() const { return timedOut_; }
-  // Why the lock is not held.
-  const std::string& Failure() const { return failure_; }
-
- private:
-  Descriptor fd_;
-  bool held_ = false;
-  bool timedOut_ = false;
-  std::string failure_;
-};
+// Why the hive's lock is not held, in words.
+std::string LockFailure(const LockFile& lock, std::chrono::seconds patience) {
+  const std::string path = lock.Path().string();
+  if (lock.GetState() != LockFile::State::Taken) return "its lock " + path + " " + lock.Problem();
+  // Another process saves in a few milliseconds; one that holds the lock for seconds is not
+  // saving, and is not waited for.
+  if (patience.count() == 0) return "another process still holds its lock " + path;
+  return "another process has held its lock " + path + " for " +
+         std::to_string(patience.count()) + " seconds";
+}
 
 fs::path FolderOf(const fs::path& file) {
   return file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -123,15 +91,6 @@ struct Contents {
   std::string failure;  // why it is Unreadable
 };
 
-// What a file that is not a regular one is, in words.
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "it is a directory";
-  if (S_ISFIFO(mode)) return "it is a FIFO";
-  if (S_ISSOCK(mode)) return "it is a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
-  return "it is not a regular file";
-}
-
 Contents ReadFile(const fs::path& path) {
   // Opened without blocking, so that a FIFO in the hive's place cannot stall the device.
   Descriptor fd(RetryInterrupted(
@@ -144,7 +103,7 @@ Contents ReadFile(const fs::path& path) {
   if (::fstat(fd.Get(), &info) != 0) {
     return {FileState::Unreadable, {}, "it cannot be read: " + Why()};
   }
-  if (!S_ISREG(info.st_mode)) return {FileState::Unreadable, {}, KindOf(info.st_mode)};
+  if (!S_ISREG(info.st_mode)) return {FileState::Unreadable, {}, "it " + WhatFileItIs(info.st_mode)};
   if (static_cast<size_t>(info.st_size) > kMaxHiveSize) {
     return {FileState::Unreadable, {}, "it holds " + TooLarge(info.st_size)};
   }
@@ -280,10 +239,38 @@ HiveDocument HiveFile::Load() const {
   return HiveDocument::Parse(contents.state == FileState::Read ? contents.text : "");
 }
 
+namespace {
+
+// Renames the file to the first free name of "<file>.bad", "<file>.bad.2", ...; the name, or
+// nothing when it cannot be renamed.
+std::optional<fs::path> PutAside(const fs::path& path) {
+  for (int n = 1; n <= 100; ++n) {
+    const fs::path aside =
+        AddSuffix(path, n == 1 ? ".bad" : (".bad." + std::to_string(n)).c_str());
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+      return aside;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  errno = EEXIST;
+  return std::nullopt;
+}
+
+}  // namespace
+
 LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit,
                       std::chrono::seconds patience) {
   failure_.clear();
   lockTimedOut_ = false;
+  const LONG result = UpdateUnsaid(edit, patience);
+  if (result != ERROR_SUCCESS && !failure_.empty()) {
+    std::fprintf(stderr, "zorvat: %s %s: %s\n", lockTimedOut_ ? "gave up saving" : "cannot save",
+                 path_.c_str(), failure_.c_str());
+  }
+  return result;
+}
+
+LONG HiveFile::UpdateUnsaid(const std::function<LONG(HiveDocument&)>& edit,
+                            std::chrono::seconds patience) {
   if (path_.empty()) {
     failure_ = "there is no home folder to keep it in";
     return ERROR_ACCESS_DENIED;
@@ -292,18 +279,25 @@ LONG HiveFile::Update(const std::function<LONG(HiveDocument&)>& edit,
     failure_ = "its folder " + FolderOf(path_).string() + " cannot be made: " + Why();
     return ERROR_ACCESS_DENIED;
   }
-  const HiveLock lock(AddSuffix(path_, ".lock"), patience);
+  const LockFile lock(AddSuffix(path_, ".lock"), {patience});
   if (!lock.Held()) {
-    failure_ = lock.Failure();
-    lockTimedOut_ = lock.TimedOut();
-    if (lockTimedOut_) {
-      std::fprintf(stderr, "zorvat: gave up saving %s: %s\n", path_.c_str(), failure_.c_str());
-    }
+    failure_ = LockFailure(lock, patience);
+    lockTimedOut_ = lock.GetState() == LockFile::State::Taken;
     return ERROR_ACCESS_DENIED;
   }
   RemoveLeftTemporaries(path_);
 
-  const Contents old = ReadFile(path_);
+  Contents old = ReadFile(path_);
+  if (old.state == FileState::Unreadable && putAside_) {
+    const std::optional<fs::path> aside = PutAside(path_);
+    if (!aside) {
+      failure_ = old.failure + ", and it cannot be put aside: " + Why();
+      return ERROR_ACCESS_DENIED;
+    }
+    std::fprintf(stderr, "zorvat: %s put aside as %s: %s\n", path_.c_str(), aside->c_str(),
+                 old.failure.c_str());
+    old = Contents{FileState::Missing, {}, {}};
+  }
   if (old.state == FileState::Unreadable) {
     failure_ = old.failure;
     return ERROR_ACCESS_DENIED;

@@ -55,10 +55,14 @@ class HiveFile {
   // synced and renamed over the old one, mode 0600; missing folders are made with mode 0700.
   // A file that exists but cannot be read is never replaced (ERROR_ACCESS_DENIED); one that
   // is not a hive is kept beside the new hive, with ".bad" added to its name. The lock is not
-  // waited for longer than `patience` (ERROR_ACCESS_DENIED, said on standard error), and a
-  // lock that is a symbolic link is not followed.
+  // waited for longer than `patience`, and a lock that is a link is not used. Every failure to
+  // read or write the file is said on standard error, with the file and why.
   LONG Update(const std::function<LONG(HiveDocument&)>& edit,
               std::chrono::seconds patience = kLockPatience);
+  // From now on Update puts a file it cannot read aside (renamed, with ".bad" and a number if
+  // needed added to its name, whatever it is) and starts from no hive, where it would fail:
+  // for putting the installed state back, which must not depend on the file in the way.
+  void PutAsideWhatCannotBeRead() { putAside_ = true; }
 
   // Why the last Update could not read or write the file, in words ("it is a directory");
   // empty when it did not fail, or failed because `edit` did.
@@ -67,9 +71,12 @@ class HiveFile {
   bool LockTimedOut() const { return lockTimedOut_; }
 
  private:
+  LONG UpdateUnsaid(const std::function<LONG(HiveDocument&)>& edit, std::chrono::seconds patience);
+
   std::filesystem::path path_;
   std::string failure_;
   bool lockTimedOut_ = false;
+  bool putAside_ = false;
 };
 
 }  // namespace ce::registry

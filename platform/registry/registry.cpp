@@ -151,20 +151,24 @@ LONG Registry::Install(std::string_view text) {
 LONG Registry::Reinstall(std::string_view text) {
   const HiveDocument script = HiveDocument::Parse(text);
   if (!script.HasHeader()) return ERROR_INVALID_PARAMETER;
-  return Change([&](HiveDocument& doc) -> LONG {
-    registry::Reinstall(script, doc);
-    return ERROR_SUCCESS;
-  });
+  return Change(
+      [&](HiveDocument& doc) -> LONG {
+        registry::Reinstall(script, doc);
+        return ERROR_SUCCESS;
+      },
+      true);
 }
 
-LONG Registry::Change(const std::function<LONG(HiveDocument&)>& edit) {
+LONG Registry::Change(const std::function<LONG(HiveDocument&)>& edit, bool putAside) {
   HiveFile hive = Hive();
+  if (putAside) hive.PutAsideWhatCannotBeRead();
   // Once a change has waited its time for the lock in vain, those that follow do not wait
   // again until they find it free: a program that saves its values one by one waits once.
   const LONG status =
       hive.Update(edit, lockStuck_ ? std::chrono::seconds(0) : kLockPatience);
   lockStuck_ = hive.LockTimedOut();
   lastFailure_ = hive.Failure();
+  anyFailed_ = anyFailed_ || !lastFailure_.empty();
   return status;
 }
 

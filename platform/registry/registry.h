@@ -48,15 +48,17 @@ class Registry {
   // hold yet, leaving keys already there as they are.
   LONG Install(std::string_view text);
   // Putting the installed state back: deletes every key the text names and applies the text,
-  // in one write.
+  // in one write. A file in the hive's place that cannot be read is put aside first.
   LONG Reinstall(std::string_view text);
 
   // Why the last change of the hive could not read or write its file, in words ("it is a
   // directory"); empty when the last change did not fail that way.
   const std::string& LastFailure() const { return lastFailure_; }
+  // Whether any change of the hive has failed to read or write its file.
+  bool AnyChangeFailed() const { return anyFailed_; }
 
  private:
-  LONG Change(const std::function<LONG(HiveDocument&)>& edit);
+  LONG Change(const std::function<LONG(HiveDocument&)>& edit, bool putAside = false);
   const KeyPath* Find(HKEY key) const;
   HKEY Add(KeyPath path);
 
@@ -65,6 +67,7 @@ class Registry {
   std::string lastFailure_;
   // Whether the last change gave up waiting for the hive's lock.
   bool lockStuck_ = false;
+  bool anyFailed_ = false;
 };
 
 }  // namespace ce::registry

@@ -417,6 +417,95 @@ TEST_F(SingleInstance, AStoppedFirstInstanceStillKeepsTheSecondFromRunning) {
   EXPECT_FALSE(first.Ended().has_value());
 }
 
+// Starts that ask a stopped first instance, more than its socket queues: each gives up after its
+// time limit, says so and ends, rather than wait for the first to go on.
+TEST_F(SingleInstance, AStoppedFirstInstanceHoldsUpNoStartForLong) {
+  Instance first(Dir() / "first.log");
+  ASSERT_TRUE(WaitFor([&] { return AskAs(SocketOf(first.Pid()), 0).rfind("WINDOW\t", 0) == 0; }));
+  ::kill(first.Pid(), SIGSTOP);
+  constexpr int kStarts = 12;
+  std::vector<std::unique_ptr<Instance>> starts;
+  for (int i = 0; i < kStarts; ++i)
+    starts.push_back(std::make_unique<Instance>(Dir() / ("start" + std::to_string(i) + ".log")));
+  // Each waits for the one before it a while, and asks the first for 2 s at most.
+  int ended = 0;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        ended = 0;
+        for (auto& s : starts) ended += s->Ended().has_value() ? 1 : 0;
+        return ended == kStarts;
+      },
+      40s))
+      << kStarts - ended << " of " << kStarts << " starts still wait on a stopped first instance";
+  for (auto& s : starts) {
+    EXPECT_EQ(s->Ended(), std::optional<int>(0)) << s->Log();
+    EXPECT_NE(s->Log().find("but it does not answer"), std::string::npos) << s->Log();
+  }
+  ::kill(first.Pid(), SIGCONT);
+  EXPECT_FALSE(first.Ended().has_value());
+}
+
+// Connections that say nothing, of this user's, do not keep the first instance from answering
+// a second start.
+TEST_F(SingleInstance, SilentConnectionsDoNotKeepASecondStartFromRaisingTheFirst) {
+  Instance first(Dir() / "first.log");
+  ASSERT_TRUE(WaitFor([&] { return AskAs(SocketOf(first.Pid()), 0).rfind("WINDOW\t", 0) == 0; }));
+  std::vector<int> silent;
+  for (int i = 0; i < 24; ++i) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, SocketOf(first.Pid()).c_str(), sizeof addr.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) silent.push_back(fd);
+    else ::close(fd);
+  }
+  EXPECT_GE(silent.size(), 8u);
+  Instance second(Dir() / "second.log");
+  ASSERT_TRUE(WaitFor([&] { return second.Ended().has_value(); }, 15s)) << "two games run";
+  EXPECT_EQ(second.Ended(), std::optional<int>(0));
+  EXPECT_EQ(second.Log(), "");
+  EXPECT_TRUE(WaitFor([&] { return Count(first.Log(), "headless: raised") == 1; }, 5s))
+      << first.Log();
+  for (int fd : silent) ::close(fd);
+}
+
+// A hard link put in place of the instance lock is not written through: the file it names keeps
+// its text, and the lock in the runtime folder still lets one game run.
+TEST_F(SingleInstance, AHardLinkInPlaceOfTheInstanceLockIsNotWrittenThrough) {
+  const std::filesystem::path precious = Dir() / "precious";
+  std::ofstream(precious) << "the player's own text\n";
+  std::filesystem::create_hard_link(precious, HivePath().string() + ".instance");
+  Instance first(Dir() / "first.log");
+  ASSERT_TRUE(WaitFor([&] { return AskAs(SocketOf(first.Pid()), 0).rfind("WINDOW\t", 0) == 0; }));
+  Instance second(Dir() / "second.log");
+  ASSERT_TRUE(WaitFor([&] { return second.Ended().has_value(); }, 10s)) << "two games run";
+  EXPECT_EQ(second.Ended(), std::optional<int>(0)) << second.Log();
+  EXPECT_TRUE(WaitFor([&] { return Count(first.Log(), "headless: raised") == 1; }, 5s))
+      << first.Log();
+  std::ifstream in(precious);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the player's own text\n");
+}
+
+// A hive in a folder that cannot take a new file: the lock is held in the runtime folder.
+TEST_F(SingleInstance, AReadOnlyHiveFolderStillLetsOneGameRun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t kUser = 60006;
+  GiveTo(kUser);
+  ::mkdir(Run().c_str(), 0700);
+  if (::chown(Run().c_str(), kUser, kUser) != 0) FAIL() << "cannot chown " << Run();
+  ::chmod(Dir().c_str(), 0500);
+  Instance first(Dir() / "run" / "first.log", {{}, {}, kUser});
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(SocketOf(first.Pid())); }))
+      << first.Log();
+  Instance second(Dir() / "run" / "second.log", {{}, {}, kUser});
+  ASSERT_TRUE(WaitFor([&] { return second.Ended().has_value(); }, 10s)) << "two games run";
+  EXPECT_EQ(second.Ended(), std::optional<int>(0)) << second.Log();
+  EXPECT_TRUE(WaitFor([&] { return Count(first.Log(), "headless: raised") == 1; }, 5s))
+      << first.Log();
+  EXPECT_FALSE(std::filesystem::exists(HivePath().string() + ".instance"));
+  ::chmod(Dir().c_str(), 0700);
+}
+
 // Resetting the settings under a running game would be undone by its save at the end.
 TEST_F(SingleInstance, ResettingTheSettingsIsRefusedWhileTheGameRuns) {
   std::ofstream(HivePath()) << HiveWith("dword:00000000", "dword:00000014", "dword:00000000",

@@ -163,14 +163,19 @@ XSession::~XSession() {
   if (!errors_.empty()) ::unlink(errors_.c_str());
 }
 
-bool XSession::Launch(const std::vector<std::string>& environment,
-                      const std::vector<std::string>& arguments) {
+bool XSession::Start(const std::vector<std::string>& environment,
+                     const std::vector<std::string>& arguments) {
   std::vector<std::string> env = environment;
   env.push_back("DISPLAY=" + name_);
   std::vector<std::string> argv{ProgramPath()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   program_ = Spawn(argv, env, errors_);
-  if (program_ == 0) return false;
+  return program_ != 0;
+}
+
+bool XSession::Launch(const std::vector<std::string>& environment,
+                      const std::vector<std::string>& arguments) {
+  if (!Start(environment, arguments)) return false;
   if (!WaitUntil([&] { return (window_ = FindProgramWindow(Dpy(display_))) != 0; }, 10000))
     return false;
   // Let it draw its first frame. The desktop backend may replace its first window by another
@@ -377,10 +382,10 @@ std::optional<int> XSession::CloseAndWait() {
   return WaitForExit();
 }
 
-std::optional<int> XSession::SignalAndWait(int signal) {
+std::optional<int> XSession::SignalAndWait(int signal, int ms) {
   if (program_ <= 0) return std::nullopt;  // a pid of 0 would signal the whole process group
   ::kill(program_, signal);
-  return WaitForExit();
+  return WaitForExit(ms);
 }
 
 std::optional<int> XSession::StopServerAndWait() {
@@ -417,11 +422,11 @@ std::string XSession::ProgramErrors() const {
   return text.str();
 }
 
-std::optional<int> XSession::WaitForExit() {
+std::optional<int> XSession::WaitForExit(int ms) {
   if (program_ <= 0) return std::nullopt;
   int status = 0;
   pid_t done = 0;
-  WaitUntil([&] { return (done = ::waitpid(program_, &status, WNOHANG)) == program_; }, 10000);
+  WaitUntil([&] { return (done = ::waitpid(program_, &status, WNOHANG)) == program_; }, ms);
   if (done != program_) return std::nullopt;
   program_ = 0;
   return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;

@@ -28,6 +28,13 @@ class XSession {
   // within a few seconds.
   bool Launch(const std::vector<std::string>& environment,
               const std::vector<std::string>& arguments = {"--scale", "1"});
+  // Starts the program as Launch does, without waiting for its window.
+  bool Start(const std::vector<std::string>& environment,
+             const std::vector<std::string>& arguments = {"--scale", "1"});
+  // The program started last, while it runs; 0 when none.
+  pid_t Program() const { return program_; }
+  // The display, ":N".
+  const std::string& Name() const { return name_; }
   // Runs another start of the program to its end, leaving the first running; its exit status,
   // or nothing when it did not end within a few seconds.
   std::optional<int> RunAnother(const std::vector<std::string>& environment,
@@ -72,8 +79,8 @@ class XSession {
   // Asks the window manager's way to close the window, then waits for the program to end;
   // its exit status, or nothing when it did not end.
   std::optional<int> CloseAndWait();
-  // Sends the program a signal, then waits for it to end, as CloseAndWait does.
-  std::optional<int> SignalAndWait(int signal);
+  // Sends the program a signal, then waits for it to end, as CloseAndWait does (for `ms`).
+  std::optional<int> SignalAndWait(int signal, int ms = 10000);
   // Ends the X server under the program, as a logout or a crash of the server does, then
   // waits for the program to end, as CloseAndWait does. The session is over.
   std::optional<int> StopServerAndWait();
@@ -88,7 +95,7 @@ class XSession {
 
  private:
   int Run(const std::vector<std::string>& argv);
-  std::optional<int> WaitForExit();
+  std::optional<int> WaitForExit(int ms = 10000);
 
   unsigned long Root() const;
 

@@ -12,6 +12,7 @@
 #include "device/device_settings.h"
 #include "device/entry/program_start.h"
 #include "device/peers/instance_lock.h"
+#include "device/peers/runtime_folder.h"
 #include "device/sdl/sdl_backend.h"
 #include "registry/hive_file.h"
 #include "registry/registry.h"
@@ -99,8 +100,9 @@ constexpr BackendEntry kBackends[] = {
            ce::SdlOptions{o.scale, settings->Scale(),
                           [settings](int scale) {
                             if (!settings->SetScale(scale))
-                              std::fprintf(stderr, "zorvat: cannot write %s\n",
-                                           settings->Path().c_str());
+                              std::fprintf(stderr, "zorvat: cannot save %s: %s\n",
+                                           settings->Path().c_str(),
+                                           settings->Failure().c_str());
                           },
                           // The program ends as closing its window ends it, saving the settings.
                           [] { ce::user::CloseNow(); }});
@@ -145,7 +147,7 @@ std::unique_ptr<ce::Backend> CreateBackend(const Options& options) {
 
 int ResetSettings(ce::DeviceSettings& settings) {
   // A running game would write its own values back when it ends.
-  ce::InstanceLock running(ce::registry::HivePath());
+  ce::InstanceLock running(ce::registry::HivePath(), ce::RuntimeFolder());
   if (running.GetState() == ce::InstanceLock::State::Taken) {
     std::fputs("zorvat: Zorvat is running; close it first\n", stderr);
     return 1;
@@ -154,9 +156,10 @@ int ResetSettings(ce::DeviceSettings& settings) {
   ce::registry::Registry registry;
   LONG result = registry.Reinstall(ce::registry::InstallScript());
   if (result != ERROR_SUCCESS) {
-    std::fprintf(stderr, "zorvat: cannot write %s: %s\n", registry.Hive().Path().c_str(),
-                 registry.LastFailure().empty() ? ("error " + std::to_string(result)).c_str()
-                                                : registry.LastFailure().c_str());
+    // A failure to read or write the file has been said with its reason.
+    if (registry.LastFailure().empty())
+      std::fprintf(stderr, "zorvat: cannot save %s: error %ld\n", registry.Hive().Path().c_str(),
+                   static_cast<long>(result));
     return 1;
   }
   std::printf("zorvat: settings put back to their installed values in %s\n",
@@ -199,5 +202,8 @@ int main(int argc, char** argv) {
   if (!backend) return 1;
   ce::Device device(std::move(backend));
   ExplainUnreadableSettings(device);
-  return ce::StartProgram(device);
+  const int code = ce::StartProgram(device);
+  // A save that failed has been said; the exit code tells it too.
+  if (code == 0 && (device.Registry().AnyChangeFailed() || settings.AnyChangeFailed())) return 1;
+  return code;
 }

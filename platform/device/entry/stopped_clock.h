@@ -52,6 +52,7 @@ class StoppedClock final : public Backend {
     return backend_->Play(std::move(pcm), voice, what);
   }
   void Wake() override { backend_->Wake(); }
+  int CloseRequests() const override { return backend_->CloseRequests(); }
 
  private:
   std::unique_ptr<Backend> backend_;

@@ -1,55 +1,63 @@
 #include "device/peers/instance_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace ce {
 
-InstanceLock::InstanceLock(const std::filesystem::path& hive)
-    : path_(hive.string() + ".instance") {
-  // Never through a symbolic link, and only a file of this user's own.
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0) {
-    problem_ = std::strerror(errno);
-    return;
+namespace {
+
+// The name of a hive's lock in the runtime folder: the same for every path that leads to the
+// hive, as it names the hive's folder by its device and inode.
+std::string RuntimeLockName(const std::filesystem::path& hive) {
+  std::error_code ec;
+  std::filesystem::path folder = hive.has_parent_path() ? hive.parent_path() : ".";
+  struct stat st {};
+  std::string identity = ::stat(folder.c_str(), &st) == 0
+                             ? std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino)
+                             : std::filesystem::weakly_canonical(folder, ec).string();
+  identity += "/" + hive.filename().string();
+  uint64_t hash = 14695981039346656037u;  // FNV-1a
+  for (unsigned char c : identity) hash = (hash ^ c) * 1099511628211u;
+  char name[40];
+  std::snprintf(name, sizeof name, "hive-%016llx.instance", static_cast<unsigned long long>(hash));
+  return name;
+}
+
+}  // namespace
+
+InstanceLock::InstanceLock(const std::filesystem::path& hive,
+                           const std::optional<std::filesystem::path>& runtime)
+    : beside_(std::make_unique<LockFile>(hive.string() + ".instance", LockFile::Wait{})) {
+  if (runtime)
+    inRuntime_ = std::make_unique<LockFile>(*runtime / RuntimeLockName(hive), LockFile::Wait{});
+  bool held = false;
+  for (LockFile* lock : {beside_.get(), inRuntime_.get()}) {
+    if (lock == nullptr) continue;
+    if (lock->GetState() == LockFile::State::Taken && taken_ == nullptr) taken_ = lock;
+    held = held || lock->Held();
   }
-  struct stat st{};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-    problem_ = "it is not a file of this user's own";
-    ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    state_ = errno == EWOULDBLOCK ? State::Taken : State::Unavailable;
-    if (state_ == State::Unavailable) problem_ = std::strerror(errno);
-    return;
-  }
-  state_ = State::Held;
+  state_ = taken_ != nullptr ? State::Taken : held ? State::Held : State::Unavailable;
+  if (state_ != State::Held) return;
   // The process id is for messages only; the lock holds without it.
-  std::string pid = std::to_string(::getpid()) + "\n";
-  (void)!::ftruncate(fd_, 0);
-  (void)!::pwrite(fd_, pid.data(), pid.size(), 0);
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  beside_->Write(pid);
+  if (inRuntime_) inRuntime_->Write(pid);
 }
 
 InstanceLock::~InstanceLock() {
-  if (fd_ < 0) return;
-  if (state_ == State::Held) (void)!::ftruncate(fd_, 0);
-  ::close(fd_);
+  if (state_ != State::Held) return;
+  beside_->Write("");
+  if (inRuntime_) inRuntime_->Write("");
 }
 
 pid_t InstanceLock::Holder() const {
-  if (state_ != State::Taken) return 0;
-  char text[32] = {};
-  ssize_t n = ::pread(fd_, text, sizeof text - 1, 0);
-  if (n <= 0) return 0;
-  return static_cast<pid_t>(std::strtol(text, nullptr, 10));
+  if (taken_ == nullptr) return 0;
+  return static_cast<pid_t>(std::strtol(taken_->Read().c_str(), nullptr, 10));
 }
 
 }  // namespace ce

@@ -2,41 +2,50 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
-#include <vector>
 
 #include "device/device.h"
+#include "device/lock_file.h"
 #include "device/peers/instance_lock.h"
 #include "device/peers/questions.h"
+#include "device/peers/runtime_folder.h"
 #include "registry/hive_file.h"
 
 namespace ce {
 
 namespace {
 
-constexpr int kTimeoutMs = 2000;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// How long a question and its answer may take, from connecting to the last byte of the answer.
+constexpr milliseconds kTimeout(2000);
 // How long a start waits for the one before it; a device stuck while starting holds up no other
 // for longer.
-constexpr auto kStartLockWait = std::chrono::seconds(10);
+constexpr milliseconds kStartLockWait(10000);
+// The connections a device serves at once; beyond them the one that has waited longest goes, so
+// that connections that say nothing cannot shut out a question.
+constexpr size_t kMostConnections = 32;
+constexpr size_t kLongestLine = 4096;
 
 // RAII for a file descriptor.
 class Fd {
@@ -45,29 +54,16 @@ class Fd {
   ~Fd() {
     if (fd_ >= 0) ::close(fd_);
   }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
   int get() const { return fd_; }
 
  private:
   int fd_;
 };
-
-// The lock of the devices that are starting, taken within kStartLockWait; -1 when it is not.
-int TakeStartLock(const std::filesystem::path& folder) {
-  const std::filesystem::path path = folder / "start.lock";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return -1;
-  auto until = std::chrono::steady_clock::now() + kStartLockWait;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
-      ::close(fd);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return fd;
-}
 
 bool PeerIsUs(int fd) {
   ucred cred{};
@@ -75,33 +71,47 @@ bool PeerIsUs(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == geteuid();
 }
 
-bool WaitFor(int fd, short events, int timeoutMs) {
-  pollfd p{fd, events, 0};
-  return ::poll(&p, 1, timeoutMs) == 1 && (p.revents & events) != 0;
+int MillisecondsUntil(Clock::time_point deadline) {
+  auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, 0x7FFFFFFF));
 }
 
-// Reads one line (without its line feed) within the time limit.
-std::optional<std::string> ReadLine(int fd) {
+// Waits until `fd` has `events`, the deadline passes or `interrupt` becomes readable; true only
+// for the first.
+bool WaitFor(int fd, short events, Clock::time_point deadline, int interrupt) {
+  for (;;) {
+    pollfd p[2] = {{fd, events, 0}, {interrupt, POLLIN, 0}};
+    const int n = ::poll(p, interrupt >= 0 ? 2 : 1, MillisecondsUntil(deadline));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || p[1].revents != 0) return false;
+    return (p[0].revents & (events | POLLHUP | POLLERR)) != 0;
+  }
+}
+
+// Reads one line (without its line feed) by the deadline.
+std::optional<std::string> ReadLine(int fd, Clock::time_point deadline, int interrupt) {
   std::string line;
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
-  while (line.size() < 4096) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    until - std::chrono::steady_clock::now())
-                    .count();
-    if (left <= 0 || !WaitFor(fd, POLLIN, static_cast<int>(left))) return std::nullopt;
-    char c;
-    ssize_t n = ::read(fd, &c, 1);
+  while (line.size() < kLongestLine) {
+    if (!WaitFor(fd, POLLIN, deadline, interrupt)) return std::nullopt;
+    char buffer[256];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (n <= 0) return std::nullopt;
-    if (c == '\n') return line;
-    line += c;
+    line.append(buffer, static_cast<size_t>(n));
+    if (size_t end = line.find('\n'); end != std::string::npos) return line.substr(0, end);
   }
   return std::nullopt;
 }
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, const std::string& text, Clock::time_point deadline, int interrupt) {
   size_t done = 0;
   while (done < text.size()) {
-    ssize_t n = ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+    const ssize_t n =
+        ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      if (!WaitFor(fd, POLLOUT, deadline, interrupt)) return false;
+      continue;
+    }
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
@@ -117,98 +127,83 @@ bool FillAddress(sockaddr_un& addr, const std::filesystem::path& path) {
   return true;
 }
 
-// A device's socket in the folder.
-std::filesystem::path SocketOf(const std::filesystem::path& folder, pid_t pid) {
-  return folder / (std::to_string(pid) + ".sock");
-}
-
-// Whether a folder can hold this user's sockets, made if missing: it must belong to this user,
-// be closed to others and be short enough for a socket's address.
-bool Private(const std::filesystem::path& folder) {
-  if (SocketOf(folder, ::getpid()).string().size() >= sizeof(sockaddr_un::sun_path)) return false;
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  struct stat st{};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-    return false;
-  return (st.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
-}
-
-// The private folder of this user's sockets: the one ZORVAT_RUNTIME_DIR names, else the first
-// that can be made safe of $XDG_RUNTIME_DIR/zorvat and /tmp/zorvat-<uid>; nothing when none can.
-std::optional<std::filesystem::path> Folder() {
-  if (const char* dir = std::getenv("ZORVAT_RUNTIME_DIR"); dir != nullptr && *dir != 0) {
-    if (Private(dir)) return std::filesystem::path(dir);
-    return std::nullopt;
-  }
-  std::vector<std::filesystem::path> candidates;
-  if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && *xdg != 0)
-    candidates.push_back(std::filesystem::path(xdg) / "zorvat");
-  candidates.push_back("/tmp/zorvat-" + std::to_string(geteuid()));
-  for (const auto& folder : candidates)
-    if (Private(folder)) return folder;
-  return std::nullopt;
-}
-
-
-// A connection to a device's socket; -1 when there is none. A socket nobody answers is removed:
-// the device that made it is gone.
-int Connect(const std::filesystem::path& socket) {
+// A connection to a device's socket, made by the deadline; none when there is none. A socket
+// nobody listens on is removed: the device that made it is gone. One whose device is stopped
+// (its queue of connections full) is kept, and waited for no longer than the deadline.
+Fd Connect(const std::filesystem::path& socket, Clock::time_point deadline, int interrupt) {
   sockaddr_un addr;
-  if (!FillAddress(addr, socket)) return -1;
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+  if (!FillAddress(addr, socket)) return Fd();
+  Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (fd.get() < 0) return Fd();
+  for (;;) {
+    if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
+    if (errno == EINTR) continue;
     if (errno == ECONNREFUSED) ::unlink(socket.c_str());
-    ::close(fd);
-    return -1;
+    if (errno != EAGAIN || Clock::now() >= deadline) return Fd();
+    // The queue is full: try again in a while, unless the wait is cut short.
+    pollfd p{interrupt, POLLIN, 0};
+    const auto pause = std::min(milliseconds(10), milliseconds(MillisecondsUntil(deadline)));
+    if (::poll(&p, interrupt >= 0 ? 1 : 0, static_cast<int>(pause.count())) > 0) return Fd();
   }
-  return fd;
 }
 
-std::optional<std::string> Ask(const std::filesystem::path& socket, const std::string& question) {
-  Fd fd(Connect(socket));
+std::optional<std::string> Ask(const std::filesystem::path& socket, const std::string& question,
+                               int interrupt) {
+  const auto deadline = Clock::now() + kTimeout;
+  Fd fd = Connect(socket, deadline, interrupt);
   if (fd.get() < 0) return std::nullopt;
-  if (!PeerIsUs(fd.get()) || !WriteAll(fd.get(), question + "\n")) return std::nullopt;
-  return ReadLine(fd.get());
+  if (!PeerIsUs(fd.get()) || !WriteAll(fd.get(), question + "\n", deadline, interrupt))
+    return std::nullopt;
+  return ReadLine(fd.get(), deadline, interrupt);
 }
 
 }  // namespace
 
 struct Peers::Impl {
+  // A question taken from a connection, shared by the connection (which may go when its time is
+  // up) and the program's thread (which may be answering it then).
   struct Question {
     std::string text;
     std::string answer;
     bool answered = false;
+  };
+  struct Connection {
+    Fd fd;
+    Clock::time_point deadline;
+    std::string received;
+    std::shared_ptr<Question> question;  // once its line has come
   };
   struct RemoteWindow {
     std::filesystem::path socket;
     std::string id;
   };
 
-  explicit Impl(std::function<void()> wakeProgram) : wake(std::move(wakeProgram)) {}
+  Impl(std::function<void()> wakeProgram, int interruptWaits)
+      : wake(std::move(wakeProgram)), interrupt(interruptWaits) {}
 
   ~Impl() {
     if (acceptor.joinable()) {
-      char c = 0;
-      (void)!::write(stopPipe[1], &c, 1);
+      Signal(stop);
       acceptor.join();
     }
-    for (int fd : stopPipe)
-      if (fd >= 0) ::close(fd);
-    if (listener >= 0) {
-      ::close(listener);
+    if (listener.get() >= 0) {
+      listener = Fd();
       std::error_code ignored;
       std::filesystem::remove(own, ignored);
     }
-    ReleaseStartLock();
   }
 
-  // The sockets of devices that are gone: nobody answers them.
+  static void Signal(const Fd& event) {
+    uint64_t one = 1;
+    (void)!::write(event.get(), &one, sizeof one);
+  }
+
+  // The sockets of devices that are gone: nobody listens on them.
   static void RemoveStaleSockets(const std::filesystem::path& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
       if (entry.path().extension() != ".sock") continue;
-      Fd probe(Connect(entry.path()));  // removes the socket when nobody answers
+      Connect(entry.path(), Clock::now(), -1);  // removes the socket when nobody listens
     }
   }
 
@@ -218,82 +213,130 @@ struct Peers::Impl {
     sockaddr_un addr;
     if (!FillAddress(addr, own)) return false;
     ::unlink(own.c_str());
-    listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0) return false;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener, 8) != 0 || ::pipe2(stopPipe, O_CLOEXEC) != 0) {
-      ::close(listener);
-      listener = -1;
+    listener = Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    stop = Fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    answered = Fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (listener.get() < 0 || stop.get() < 0 || answered.get() < 0 ||
+        ::bind(listener.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener.get(), static_cast<int>(kMostConnections)) != 0) {
+      listener = Fd();
       return false;
     }
     acceptor = std::thread([this] { AcceptLoop(); });
     return true;
   }
 
-  void ReleaseStartLock() {
-    if (startLock >= 0) ::close(startLock);
-    startLock = -1;
-  }
-
+  // Serves every connection at once: each has kTimeout from its arrival for its question and
+  // answer.
   void AcceptLoop() {
+    std::list<Connection> connections;
     for (;;) {
-      pollfd fds[2] = {{listener, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
-      if (::poll(fds, 2, -1) < 0) {
+      const auto now = Clock::now();
+      std::erase_if(connections, [&](const Connection& c) { return c.deadline <= now; });
+      std::vector<pollfd> fds{{stop.get(), POLLIN, 0},
+                              {answered.get(), POLLIN, 0},
+                              {listener.get(), POLLIN, 0}};
+      auto next = now + kTimeout;
+      for (const Connection& c : connections) {
+        fds.push_back({c.fd.get(), static_cast<short>(c.question ? 0 : POLLIN), 0});
+        next = std::min(next, c.deadline);
+      }
+      if (::poll(fds.data(), fds.size(), MillisecondsUntil(next)) < 0) {
         if (errno == EINTR) continue;
         return;
       }
-      if (fds[1].revents != 0) return;
-      if ((fds[0].revents & POLLIN) == 0) continue;
-      Fd conn(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
-      if (conn.get() < 0 || !PeerIsUs(conn.get())) continue;
-      auto line = ReadLine(conn.get());
-      if (!line) continue;
-      // The answer comes from the program's own thread, which owns the windows.
-      Question q{*line, "", false};
-      {
-        std::unique_lock lock(mutex);
-        waiting.push_back(&q);
+      if (fds[0].revents != 0) return;
+      size_t i = 3;
+      for (auto it = connections.begin(); it != connections.end(); ++i) {
+        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !Receive(*it)) {
+          it = connections.erase(it);
+        } else {
+          ++it;
+        }
       }
-      wake();
-      std::unique_lock lock(mutex);
-      if (!answered.wait_for(lock, std::chrono::milliseconds(kTimeoutMs),
-                             [&] { return q.answered; })) {
-        std::erase(waiting, &q);
-        continue;
+      if (fds[1].revents != 0) {
+        uint64_t count;
+        (void)!::read(answered.get(), &count, sizeof count);
+        WriteAnswers(connections);
       }
-      lock.unlock();
-      WriteAll(conn.get(), q.answer + "\n");
+      if ((fds[2].revents & POLLIN) != 0) Accept(connections);
     }
   }
 
+  void Accept(std::list<Connection>& connections) {
+    for (;;) {
+      Fd conn(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+      if (conn.get() < 0) return;
+      if (!PeerIsUs(conn.get())) continue;
+      if (connections.size() >= kMostConnections) connections.pop_front();
+      connections.push_back({std::move(conn), Clock::now() + kTimeout, {}, nullptr});
+    }
+  }
+
+  // Reads what came on a connection; false when it is to go (closed, or more than a line).
+  bool Receive(Connection& c) {
+    char buffer[256];
+    const ssize_t n = ::recv(c.fd.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0) return errno == EAGAIN || errno == EINTR;
+    if (n == 0) return false;
+    c.received.append(buffer, static_cast<size_t>(n));
+    const size_t end = c.received.find('\n');
+    if (end == std::string::npos) return c.received.size() < kLongestLine;
+    // The answer comes from the program's own thread, which owns the windows.
+    c.question = std::make_shared<Question>(Question{c.received.substr(0, end), "", false});
+    {
+      std::lock_guard lock(mutex);
+      waiting.push_back(c.question);
+    }
+    wake();
+    return true;
+  }
+
+  void WriteAnswers(std::list<Connection>& connections) {
+    std::erase_if(connections, [&](const Connection& c) {
+      std::string answer;
+      {
+        std::lock_guard lock(mutex);
+        if (!c.question || !c.question->answered) return false;
+        answer = c.question->answer;
+      }
+      WriteAll(c.fd.get(), answer + "\n", c.deadline, -1);
+      return true;
+    });
+  }
+
   std::function<void()> wake;
+  int interrupt;
   std::unique_ptr<InstanceLock> instance;
+  std::unique_ptr<LockFile> startLock;
   std::filesystem::path own;
-  int startLock = -1;
-  int listener = -1;
-  int stopPipe[2] = {-1, -1};
+  Fd listener;
+  Fd stop;      // ends the acceptor
+  Fd answered;  // the program's thread has answered questions
   std::thread acceptor;
   std::mutex mutex;
-  std::condition_variable answered;
-  std::deque<Question*> waiting;
+  std::deque<std::shared_ptr<Question>> waiting;
   std::unordered_map<HWND, RemoteWindow> remote;
 };
 
-Peers::Peers(std::function<void()> wake) : impl_(std::make_unique<Impl>(std::move(wake))) {}
+Peers::Peers(std::function<void()> wake, int interrupt)
+    : impl_(std::make_unique<Impl>(std::move(wake), interrupt)) {}
 
 Peers::~Peers() = default;
 
-void Peers::WindowCreated() { impl_->ReleaseStartLock(); }
+void Peers::WindowCreated() { impl_->startLock.reset(); }
 
 bool Peers::Listen() {
   Impl& d = *impl_;
   const std::filesystem::path hive = registry::HivePath();
-  auto folder = Folder();
+  auto folder = RuntimeFolder();
   // The devices starting before this one have their windows first.
-  if (folder) d.startLock = TakeStartLock(*folder);
-  d.instance = std::make_unique<InstanceLock>(hive);
+  if (folder)
+    d.startLock = std::make_unique<LockFile>(*folder / "start.lock",
+                                             LockFile::Wait{kStartLockWait, d.interrupt});
+  d.instance = std::make_unique<InstanceLock>(hive, folder);
   if (d.instance->GetState() == InstanceLock::State::Unavailable)
-    std::fprintf(stderr, "zorvat: cannot lock %s (%s): a second start may run a second game\n",
+    std::fprintf(stderr, "zorvat: cannot lock %s (it %s): a second start may run a second game\n",
                  d.instance->Path().c_str(), d.instance->Problem().c_str());
   if (!folder) {
     if (d.instance->GetState() == InstanceLock::State::Held)
@@ -312,16 +355,19 @@ bool Peers::Listen() {
 void Peers::Serve() {
   Impl& d = *impl_;
   std::unique_lock lock(d.mutex);
+  bool any = false;
   while (!d.waiting.empty()) {
-    Impl::Question* q = d.waiting.front();
+    std::shared_ptr<Impl::Question> q = std::move(d.waiting.front());
     d.waiting.pop_front();
     lock.unlock();
     std::string answer = peers::Answer(q->text);
     lock.lock();
-    q->answer = answer;
+    q->answer = std::move(answer);
     q->answered = true;
+    any = true;
   }
-  d.answered.notify_all();
+  lock.unlock();
+  if (any) Impl::Signal(d.answered);
 }
 
 HWND Peers::Find(LPCWSTR className, LPCWSTR title) {
@@ -332,10 +378,10 @@ HWND Peers::Find(LPCWSTR className, LPCWSTR title) {
   if (!question) return nullptr;
   auto hwnd = reinterpret_cast<HWND>(Device::Current().NewHandle());
   // Only the device that holds the lock is asked: the others run on other hives.
-  auto folder = Folder();
+  auto folder = RuntimeFolder();
   if (pid_t holder = d.instance->Holder(); folder && holder != 0) {
     std::filesystem::path socket = SocketOf(*folder, holder);
-    auto answer = Ask(socket, *question);
+    auto answer = Ask(socket, *question, d.interrupt);
     if (auto id = answer ? peers::FoundWindow(*answer) : std::nullopt) {
       d.remote[hwnd] = Impl::RemoteWindow{socket, *id};
       return hwnd;
@@ -356,11 +402,11 @@ bool Peers::Raise(HWND hwnd) {
     pid_t holder = impl_->instance->Holder();
     std::fprintf(stderr, "zorvat: Zorvat is already running (process %s), but %s\n",
                  holder != 0 ? std::to_string(holder).c_str() : "unknown",
-                 Folder() ? "it does not answer: it cannot be brought to the front"
-                          : "there is no private runtime folder to ask it to come to the front");
+                 RuntimeFolder() ? "it does not answer: it cannot be brought to the front"
+                                 : "there is no private runtime folder to ask it to come to the front");
     return false;
   }
-  auto answer = Ask(it->second.socket, peers::RaiseQuestion(it->second.id));
+  auto answer = Ask(it->second.socket, peers::RaiseQuestion(it->second.id), impl_->interrupt);
   return answer && peers::Raised(*answer);
 }
 

@@ -17,8 +17,9 @@ namespace ce {
 class Peers {
  public:
   // Answers a question from another device on the program's own thread: `wake` asks that thread
-  // to call Serve() soon.
-  explicit Peers(std::function<void()> wake);
+  // to call Serve() soon. The waits for other devices end early once `interrupt` (a descriptor;
+  // -1 for none) is readable: the program is asked to close.
+  Peers(std::function<void()> wake, int interrupt);
   ~Peers();
   Peers(const Peers&) = delete;
   Peers& operator=(const Peers&) = delete;

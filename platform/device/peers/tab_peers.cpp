@@ -214,7 +214,7 @@ struct Peers::Impl {
 
 // A question arrives in the page's script while the program's stack is put aside, so the
 // script calls the page's wake hook itself instead of `wake`.
-Peers::Peers(std::function<void()> /*wake*/) : impl_(std::make_unique<Impl>()) {}
+Peers::Peers(std::function<void()> /*wake*/, int /*interrupt*/) : impl_(std::make_unique<Impl>()) {}
 
 Peers::~Peers() = default;
 

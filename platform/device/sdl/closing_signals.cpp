@@ -29,21 +29,26 @@ ClosingSignals::ClosingSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   signals_ = ::signalfd(-1, &set, SFD_CLOEXEC);
   stop_ = ::eventfd(0, EFD_CLOEXEC);
+  requested_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 ClosingSignals::~ClosingSignals() {
-  if (thread_.joinable()) {
-    uint64_t one = 1;
-    (void)!::write(stop_, &one, sizeof one);
-    thread_.join();
-  }
+  Stop();
   if (signals_ >= 0) ::close(signals_);
   if (stop_ >= 0) ::close(stop_);
+  if (requested_ >= 0) ::close(requested_);
   // The signals stay blocked: one that comes while the program ends changes nothing.
 }
 
+void ClosingSignals::Stop() {
+  if (!thread_.joinable()) return;
+  uint64_t one = 1;
+  (void)!::write(stop_, &one, sizeof one);
+  thread_.join();
+}
+
 void ClosingSignals::Start(std::function<void()> close) {
-  if (signals_ < 0 || stop_ < 0 || thread_.joinable()) return;
+  if (signals_ < 0 || stop_ < 0 || requested_ < 0 || thread_.joinable()) return;
   close_ = std::move(close);
   thread_ = std::thread([this] { Run(); });
 }
@@ -57,8 +62,11 @@ void ClosingSignals::Run() {
     }
     if (fds[1].revents != 0) return;
     signalfd_siginfo info;
-    if ((fds[0].revents & POLLIN) != 0 && ::read(signals_, &info, sizeof info) == sizeof info)
+    if ((fds[0].revents & POLLIN) != 0 && ::read(signals_, &info, sizeof info) == sizeof info) {
+      uint64_t one = 1;
+      (void)!::write(requested_, &one, sizeof one);
       close_();
+    }
   }
 }
 

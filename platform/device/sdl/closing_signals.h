@@ -22,12 +22,17 @@ class ClosingSignals {
   // Calls `close` (on the object's own thread) for each signal from now on, and for any that
   // came since construction.
   void Start(std::function<void()> close);
+  // A descriptor that is readable from the first signal on, for waits that end early on one.
+  int Requests() const { return requested_; }
+  // Ends the thread: `close` is not called any more.
+  void Stop();
 
  private:
   void Run();
 
   int signals_ = -1;  // a signalfd for the blocked signals
   int stop_ = -1;     // an eventfd that ends the thread
+  int requested_ = -1;  // an eventfd written at each signal, never read
   std::function<void()> close_;
   std::thread thread_;
 };

@@ -21,6 +21,7 @@
 #include "device/sdl/closing_signals.h"
 #include "device/sdl/screen_view.h"
 #include "device/sdl/touch_stylus.h"
+#include "device/sdl/x_input_thinning.h"
 #include "gdi/surface.h"
 #include "sound/mixer.h"
 
@@ -54,10 +55,14 @@ std::string WhyNoWindow(bool offScreen) {
   return "no display server answers there";
 }
 
-// SDL's drivers that show nothing on any screen.
-bool ShowsNothing(const char* driver) {
-  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
-         std::strcmp(driver, "dummy") == 0;
+// Whether SDL's video driver shows its windows on a screen: a display server's (X11, Wayland)
+// or the console's own (KMS/DRM, DirectFB, the Raspberry Pi's, Vivante's). The others (off-screen,
+// dummy, evdev, and any this list does not know) show nothing.
+bool ShowsWindows(const char* driver) {
+  if (driver == nullptr) return false;
+  for (const char* shown : {"x11", "wayland", "kmsdrm", "directfb", "rpi", "vivante"})
+    if (SDL_strcasecmp(driver, shown) == 0) return true;
+  return false;
 }
 
 // ALSA's library, loaded before SDL's audio loads it, with its messages silenced: without a
@@ -111,6 +116,10 @@ struct SdlLibrary {
     LeaveOutUnreachableWayland();
     // SIGTERM and SIGINT are the backend's own (ClosingSignals), with SIGHUP.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A press grabs the pointer for its window on X11 by itself. SDL's own capture would add a
+    // round trip to the server at every press and release, which takes in every event the
+    // server holds for the program at once: under a flood of taps, without bound.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   }
   ~SdlLibrary() {
@@ -201,15 +210,19 @@ class SdlBackend final : public Backend {
       failure_ = WhyNoWindow(false);
       return;
     }
-    if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
-      failure_ = WhyNoWindow(true);
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !ShowsWindows(driver)) {
+      const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+      failure_ = asked != nullptr && *asked != 0
+                     ? "SDL's video driver " + std::string(driver ? driver : asked) +
+                           " (SDL_VIDEODRIVER) shows no window; x11, wayland or kmsdrm would"
+                     : WhyNoWindow(true);
       return;
     }
     ScreenView::ChooseFramebuffer();
-    signals_.Start([] {
-      SDL_Event e{};
-      e.type = SDL_QUIT;
-      SDL_PushEvent(&e);
+    wakeEvent_ = SDL_RegisterEvents(1);
+    signals_.Start([this] {
+      closeAsked_ = true;
+      WakeTheLoop();
     });
     scale_ = StartingScale(options);
     window_.reset(SDL_CreateWindow(
@@ -232,11 +245,11 @@ class SdlBackend final : public Backend {
     // scale asked for on the command line is a window's.
     if (options.scale == 0 && Handheld(SDL_GetWindowDisplayIndex(window_.get())))
       ToggleFullScreen();
-    wakeEvent_ = SDL_RegisterEvents(1);
     reportFirstFrame_ = std::getenv("ZORVAT_FIRST_FRAME") != nullptr;
   }
 
   ~SdlBackend() override {
+    signals_.Stop();  // its calls reach SDL and the flags below
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   }
 
@@ -249,6 +262,9 @@ class SdlBackend final : public Backend {
   std::optional<InputEvent> WaitEvent(std::optional<uint64_t> deadline) override {
     if (lost_) return WaitWithoutDisplay(deadline);
     for (;;) {
+      // The requests of other threads, which SDL's queue may have had no room for.
+      if (closeAsked_.exchange(false)) return InputEvent{InputEvent::Kind::Close};
+      if (wakeAsked_.exchange(false)) return InputEvent{InputEvent::Kind::Wake};
       SDL_Event e;
       int got;
       if (!deadline) {
@@ -286,10 +302,11 @@ class SdlBackend final : public Backend {
 
   void Wake() override {
     if (lost_) return;
-    SDL_Event e{};
-    e.type = wakeEvent_;
-    SDL_PushEvent(&e);
+    wakeAsked_ = true;
+    WakeTheLoop();
   }
+
+  int CloseRequests() const override { return signals_.Requests(); }
 
   bool Play(std::shared_ptr<const sound::Pcm> pcm, sound::Voice voice,
             const std::string& what) override {
@@ -331,6 +348,7 @@ class SdlBackend final : public Backend {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window_.get(), &info) || info.subsystem != SDL_SYSWM_X11) return;
     x11_ = info.info.x11.display;
+    thinning_.emplace(x11_);
     // Xlib's own report is replaced by DisplayLost's.
     XSetIOErrorHandler([](Display*) { return 0; });
     XSetIOErrorExitHandler(
@@ -349,6 +367,15 @@ class SdlBackend final : public Backend {
     if (displayLost_) displayLost_();
     std::fflush(nullptr);
     ::_exit(1);
+  }
+
+  // Makes a wait for SDL's next event return, for a request another thread has flagged. When
+  // SDL's queue is full the event is not added, but then the wait returns at once anyway, and
+  // the loop sees the flag before it waits again.
+  void WakeTheLoop() {
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
   }
 
   // With the display gone no input ever comes: only the deadline passes.
@@ -546,8 +573,7 @@ class SdlBackend final : public Backend {
             return std::nullopt;
         }
       default:
-        if (e.type == wakeEvent_) return out;
-        return std::nullopt;
+        return std::nullopt;  // the wake-up event among them: its flags are seen above
     }
   }
 
@@ -587,7 +613,10 @@ class SdlBackend final : public Backend {
   SdlLibrary library_;
   std::string failure_;
   Display* x11_ = nullptr;  // the X connection, when the window is on X11
+  std::optional<XInputThinning> thinning_;
   std::atomic<bool> lost_ = false;
+  std::atomic<bool> closeAsked_ = false;  // by a signal
+  std::atomic<bool> wakeAsked_ = false;   // by Wake
   std::function<void()> displayLost_;
   bool coveringDisplay_ = false;  // full screen without a window manager
   SDL_Point windowed_{};          // where the window was before it covered the display

@@ -317,24 +317,25 @@ std::pair<LONG, std::string> Reset(ce::registry::Registry& registry, bool asAnot
   return {std::stol(text.substr(0, space)), text.substr(space + 1)};
 }
 
-TEST_F(RegistryTest, AHiveThatCannotBeWrittenSaysWhyAndIsKept) {
-  const std::string large = "REGEDIT4\n" + std::string(ce::registry::kMaxHiveSize, '\n');
+// Putting the installed values back is what message 500 tells the player to do: whatever is in
+// the hive's place, it is put aside and a fresh hive written.
+TEST_F(RegistryTest, AResetPutsAsideWhateverIsInTheHivesPlace) {
+  const std::string large = "REGEDIT4\n" + std::string(16'000'000, '\n');
   const std::string nearlyFull =
       "REGEDIT4\n" + std::string(ce::registry::kMaxHiveSize - 20, '\n');
   struct Case {
     const char* label;
     std::function<void(const fs::path&)> make;
-    std::string reason;
+    std::string reason;  // said of what was put aside; empty when the hive is kept whole
     bool asAnotherUser = false;
   };
   const Case cases[] = {
       {"directory", [](const fs::path& p) { fs::create_directory(p); }, "it is a directory"},
       {"FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "it is a FIFO"},
-      {"over the cap", [&](const fs::path& p) { WriteText(p, large); },
-       "it holds 1048585 bytes, more than the 1048576 a hive may hold"},
+      {"16 MB", [&](const fs::path& p) { WriteText(p, large); },
+       "it holds 16000009 bytes, more than the 1048576 a hive may hold"},
       // The installed key and its four values take 150 bytes.
-      {"nearly full", [&](const fs::path& p) { WriteText(p, nearlyFull); },
-       "the new text would hold 1048715 bytes, more than the 1048576 a hive may hold"},
+      {"nearly full", [&](const fs::path& p) { WriteText(p, nearlyFull); }, ""},
       {"not ours to read",
        [](const fs::path& p) {
          WriteText(p, "REGEDIT4\n");
@@ -343,24 +344,93 @@ TEST_F(RegistryTest, AHiveThatCannotBeWrittenSaysWhyAndIsKept) {
        },
        "it cannot be read: Permission denied", true},
   };
+  const fs::path bad = hive.Path().string() + ".bad";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    fs::remove_all(hive.Path());
-    fs::remove(hive.Path().string() + ".lock");
+    for (const fs::path& p : {hive.Path(), bad, fs::path(hive.Path().string() + ".lock")})
+      fs::remove_all(p);
     c.make(hive.Path());
     const auto kept = fs::status(hive.Path());
     const std::string text = fs::is_regular_file(kept) ? ReadText(hive.Path()) : "";
+    ::testing::internal::CaptureStderr();
     const auto [result, reason] = Reset(Registry(), c.asAnotherUser);
-    EXPECT_EQ(result, ERROR_ACCESS_DENIED);
-    EXPECT_EQ(reason, c.reason);
-    EXPECT_EQ(fs::status(hive.Path()).type(), kept.type());
-    if (fs::is_regular_file(kept)) {
-      ::chmod(hive.Path().c_str(), 0600);
-      EXPECT_EQ(ReadText(hive.Path()), text);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, ERROR_SUCCESS) << reason;
+    if (!c.asAnotherUser) {
+      EXPECT_NE(said.find(c.reason.empty() ? " would hold " : " put aside as " + bad.string() +
+                                                                  ": " + c.reason),
+                std::string::npos)
+          << said;
     }
-    // A file over the cap is not a hive: it holds no settings.
+    EXPECT_EQ(fs::status(bad).type(), kept.type());
+    if (fs::is_regular_file(kept)) {
+      ::chmod(bad.c_str(), 0600);
+      EXPECT_TRUE(ReadText(bad) == text) << "the old file is not kept whole";
+    }
     DWORD value = 0;
-    EXPECT_EQ(ReadDword(L"Size", &value), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(ReadDword(L"Size", &value), ERROR_SUCCESS);
+    EXPECT_EQ(value, 10u);
+  }
+}
+
+TEST_F(RegistryTest, AResetPutsAsideBesideWhatWasPutAsideBefore) {
+  fs::create_directory(hive.Path());
+  WriteText(hive.Path().string() + ".bad", "earlier");
+  EXPECT_EQ(Registry().Reinstall(ce::registry::InstallScript()), ERROR_SUCCESS);
+  EXPECT_EQ(ReadText(hive.Path().string() + ".bad"), "earlier");
+  EXPECT_TRUE(fs::is_directory(hive.Path().string() + ".bad.2"));
+}
+
+// A save that would make the hive larger than a hive may be keeps the program's own keys alone,
+// with the change, rather than fail, and keeps the old text beside it.
+TEST_F(RegistryTest, ASaveThatWouldCrossTheCapKeepsTheProgramsKeysAlone) {
+  const std::string start = "REGEDIT4\n\n" + std::string(kZorvatSection) +
+                            "\n\"Size\"=dword:0000000c\n\n"
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n\"Colour\"=\"blue\"\n";
+  const std::string full = start + std::string(ce::registry::kMaxHiveSize - start.size() - 5, '\n');
+  hive.Write(full);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(WriteDword(L"TimerLimit", 3), ERROR_SUCCESS);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "zorvat: " + hive.Path().string() + " would hold 1048599 bytes, more than the 1048576 "
+            "a hive may hold: its text is kept in " + hive.Path().string() +
+            ".bad, and the hive keeps the program's own keys alone\n");
+  EXPECT_TRUE(ReadText(hive.Path().string() + ".bad") == full) << "the old text is not kept";
+  EXPECT_EQ(hive.Read(), "REGEDIT4\n\n" + std::string(kZorvatSection) +
+                             "\n\"Size\"=dword:0000000c\n\"TimerLimit\"=dword:00000003\n");
+}
+
+// Every save that fails says which file and why.
+TEST_F(RegistryTest, ASaveThatFailsSaysWhichFileAndWhy) {
+  const std::string lock = hive.Path().string() + ".lock";
+  const fs::path other = hive.Folder() / "other";
+  struct Case {
+    const char* label;
+    std::function<void()> make;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"lock a symbolic link", [&] { fs::create_symlink(other, lock); },
+       "its lock " + lock + " is a symbolic link"},
+      {"lock a hard link",
+       [&] {
+         WriteText(other, "another file's text");
+         fs::create_hard_link(other, lock);
+       },
+       "its lock " + lock + " has 2 names: it is a hard link to another file"},
+      {"hive a directory", [&] { fs::create_directory(hive.Path()); }, "it is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const fs::path& p : {hive.Path(), fs::path(lock), other}) fs::remove_all(p);
+    c.make();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(WriteDword(L"Size", 10), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "zorvat: cannot save " + hive.Path().string() + ": " + c.why + "\n");
+    EXPECT_EQ(Registry().LastFailure(), c.why);
+    EXPECT_TRUE(Registry().AnyChangeFailed());
+    EXPECT_EQ(ReadText(other), fs::exists(other) ? "another file's text" : "");
   }
 }
 
