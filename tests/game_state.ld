@@ -6,7 +6,8 @@ SECTIONS
   .zorvat_game_state : ALIGN(64)
   {
     zorvat_game_state_start = .;
-    *libzorvat_game.a:*(.data .data.* .bss .bss.*)
+    *libzorvat_game.a:*(.data .data.*)
+    *libzorvat_game.a:*(.bss .bss.*)
     zorvat_game_state_end = .;
   }
 }
