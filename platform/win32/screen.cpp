@@ -49,6 +49,36 @@ void CoverScreen(HWND window) {
                frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+constexpr wchar_t kPreviousProcProperty[] = L"HandheldPreviousProc";
+
+// Puts a procedure of ours in front of a window's own, which it passes messages on to with
+// CallPrevious; the window's own is back in place when the window goes.
+void Subclass(HWND window, WNDPROC procedure) {
+  SetPropW(window, kPreviousProcProperty, (HANDLE)GetWindowLongPtrW(window, GWLP_WNDPROC));
+  SetWindowLongPtrW(window, GWLP_WNDPROC, (LONG_PTR)procedure);
+}
+
+LRESULT CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC previous = (WNDPROC)GetPropW(window, kPreviousProcProperty);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, (LONG_PTR)previous);
+    RemovePropW(window, kPreviousProcProperty);
+  }
+  return CallWindowProcW(previous, window, message, wParam, lParam);
+}
+
+// The screen window when the session ends (a logoff or a shutdown): the desktop ends the program
+// once its windows have answered, destroying none of them, where the handheld's program ends by
+// the destruction of its window. The window is destroyed first, as closing it does, so that the
+// program's own ending runs (its settings saved) before the answer.
+LRESULT CALLBACK ScreenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ENDSESSION && wParam) {
+    DestroyWindow(window);
+    return 0;
+  }
+  return CallPrevious(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 HWND HandheldCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
@@ -64,7 +94,12 @@ HWND HandheldCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowNam
   }
   HWND window = CreateWindowExW(exStyle, className, windowName, style, x, y, width, height, parent,
                                 menu, instance, param);
-  if (window != nullptr && screen) ShowProgramIcon(window, instance);
+  if (window != nullptr && screen) {
+    ShowProgramIcon(window, instance);
+    Subclass(window, ScreenWindowProc);
+    // The window can be found now: the next start may take its turn.
+    HandheldStartDone();
+  }
   return window;
 }
 
@@ -75,7 +110,6 @@ BOOL SHFullScreen(HWND hwnd, DWORD state) {
 
 namespace {
 
-constexpr wchar_t kDialogProcProperty[] = L"HandheldDialogProc";
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonMargin = 8;
@@ -83,14 +117,9 @@ constexpr int kButtonMargin = 8;
 // A dialog with the handheld's "ok": Escape and the close box, which ask for IDCANCEL, give the
 // dialog IDOK, as the one way the handheld offers to close it.
 LRESULT CALLBACK DoneDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC previous = (WNDPROC)GetPropW(dialog, kDialogProcProperty);
   if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL)
     wParam = MAKEWPARAM(IDOK, HIWORD(wParam));
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(dialog, GWLP_WNDPROC, (LONG_PTR)previous);
-    RemovePropW(dialog, kDialogProcProperty);
-  }
-  return CallWindowProcW(previous, dialog, message, wParam, lParam);
+  return CallPrevious(dialog, message, wParam, lParam);
 }
 
 void AddDoneButton(HWND dialog) {
@@ -103,8 +132,7 @@ void AddDoneButton(HWND dialog) {
       (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE), nullptr);
   SendMessageW(button, WM_SETFONT, (WPARAM)SendMessageW(dialog, WM_GETFONT, 0, 0), FALSE);
   SendMessageW(dialog, DM_SETDEFID, IDOK, 0);
-  SetPropW(dialog, kDialogProcProperty, (HANDLE)GetWindowLongPtrW(dialog, GWLP_WNDPROC));
-  SetWindowLongPtrW(dialog, GWLP_WNDPROC, (LONG_PTR)DoneDialogProc);
+  Subclass(dialog, DoneDialogProc);
 }
 
 }  // namespace

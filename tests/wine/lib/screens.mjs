@@ -34,6 +34,16 @@ export const PLACES = {
   title: [120, 120],
 };
 
+// Points of the Options sheet, from its top-left corner, as the platform lays out its pages.
+export const SHEET = {
+  mazeSizeTab: [103, 39],
+  timerTab: [163, 39],
+  soundCheck: [64, 99],
+  sliderThumb: [36, 95],
+  countDown: [30, 127],
+  ok: [242, 302],
+};
+
 // How many pixels of `region` differ between the two pictures.
 export function differences(actual, expected, [l, t, r, b] = REGIONS.client) {
   let n = 0;

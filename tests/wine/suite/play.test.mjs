@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { findPath, isPerfect, readMaze, turns } from '../../web/lib/maze.mjs';
 import { CLIENT, PROGRAM, WineSession, waitFor } from '../lib/wine.mjs';
-import { PLACES, REGIONS, differences, keepDifference, reference, same } from '../lib/screens.mjs';
+import { PLACES, REGIONS, SHEET, differences, keepDifference, reference, same } from '../lib/screens.mjs';
 
 const KEY = 'HKCU\\Software\\VORKAL\\Zorvat';  // the handheld's HKEY_LOCAL_MACHINE key, kept for the user
 const MACHINE_KEY = 'HKLM\\Software\\VORKAL\\Zorvat';
@@ -186,15 +186,6 @@ test('Return goes back at once after a game, and asks first during one', async (
   await expectNoOther('return-confirmed');
   await expectClient('return-confirmed', title);
 });
-
-// Points of the Options sheet, from its top-left corner, as the platform lays out its pages.
-const SHEET = {
-  mazeSizeTab: [103, 39],
-  timerTab: [163, 39],
-  sliderThumb: [36, 95],
-  countDown: [30, 127],
-  ok: [242, 302],
-};
 
 test('the Options sheet sets the size and a count-down for the next game, which runs out', async () => {
   await wine.tap(...PLACES.options);
