@@ -153,15 +153,66 @@ bool sheetCoversScreen = false;
 
 HINSTANCE sheetInstance = nullptr;
 
+constexpr int kSheetMargin = 4;
+constexpr wchar_t kFittedPageProperty[] = L"HandheldFittedPage";
+
+// Where the sheet's pages go: inside its tab control, in the sheet's client coordinates.
+RECT PageArea(HWND sheet) {
+  HWND tabs = PropSheet_GetTabControl(sheet);
+  RECT area;
+  GetWindowRect(tabs, &area);
+  TabCtrl_AdjustRect(tabs, FALSE, &area);
+  MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&area), 2);
+  return area;
+}
+
+// The desktop's sheet is laid out for its own minimum size, wider than the handheld's screen: it
+// is made the size of the screen, the tabs filling it above a row of its buttons at the bottom
+// right, and each page the size of the tabs' inside.
+void FitSheetToScreen(HWND sheet) {
+  CoverScreen(sheet);
+  RECT client;
+  GetClientRect(sheet, &client);
+  int buttonsTop = client.bottom - kSheetMargin - kButtonHeight;
+  int right = client.right - kSheetMargin;
+  static const int buttons[] = {IDCANCEL, IDOK};  // from the right
+  for (int id : buttons) {
+    HWND button = GetDlgItem(sheet, id);
+    if (button == nullptr) continue;
+    SetWindowPos(button, nullptr, right - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    right -= kButtonWidth + kSheetMargin;
+  }
+  SetWindowPos(PropSheet_GetTabControl(sheet), nullptr, kSheetMargin, kSheetMargin,
+               client.right - 2 * kSheetMargin, buttonsTop - 2 * kSheetMargin, SWP_NOZORDER |
+               SWP_NOACTIVATE);
+}
+
+// Gives the page shown the tabs' inside, once for each page shown.
+void FitPage(HWND sheet) {
+  HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+  if (page == nullptr || page == (HWND)GetPropW(sheet, kFittedPageProperty)) return;
+  SetPropW(sheet, kFittedPageProperty, page);
+  RECT area = PageArea(sheet);
+  SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The sheet shows its pages as it is asked to (a tab clicked, a key, a message): after each
+// message it has handled, the page shown is given its place.
+LRESULT CALLBACK ScreenSheetProc(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) RemovePropW(sheet, kFittedPageProperty);
+  LRESULT result = CallPrevious(sheet, message, wParam, lParam);
+  if (message != WM_NCDESTROY && IsWindow(sheet)) FitPage(sheet);
+  return result;
+}
+
 int CALLBACK SheetCallback(HWND sheet, UINT message, LPARAM lParam) {
   if (message != PSCB_INITIALIZED) return 0;
   ShowProgramIcon(sheet, sheetInstance);
   if (sheetCoversScreen) {
-    // The sheet as large as it must be for its pages, its top left on the screen's.
-    POINT origin = {0, 0};
-    ClientToScreen(GetWindow(sheet, GW_OWNER), &origin);
-    SetWindowPos(sheet, nullptr, origin.x, origin.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitSheetToScreen(sheet);
+    Subclass(sheet, ScreenSheetProc);
   }
   return programSheetCallback != nullptr ? programSheetCallback(sheet, message, lParam) : 0;
 }

@@ -34,14 +34,15 @@ export const PLACES = {
   title: [120, 120],
 };
 
-// Points of the Options sheet, from its top-left corner, as the platform lays out its pages.
+// Points of the Options sheet, from its top-left corner: the platform's pages on the handheld's
+// screen, over the main window.
 export const SHEET = {
-  mazeSizeTab: [103, 39],
-  timerTab: [163, 39],
-  soundCheck: [64, 99],
-  sliderThumb: [36, 95],
-  countDown: [30, 127],
-  ok: [242, 302],
+  mazeSizeTab: [92, 37],
+  timerTab: [153, 37],
+  soundCheck: [62, 97],
+  sliderThumb: [32, 93],
+  countDown: [25, 125],
+  ok: [121, 300],
 };
 
 // How many pixels of `region` differ between the two pictures.

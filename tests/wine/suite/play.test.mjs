@@ -187,10 +187,36 @@ test('Return goes back at once after a game, and asks first during one', async (
   await expectClient('return-confirmed', title);
 });
 
+// The right end of the longest run of dark pixels in a row of the picture's upper third: the line
+// under a page's header.
+function headerLineEnd(picture) {
+  let best = { length: 0, end: 0 };
+  for (let y = 0; y < picture.height / 3; ++y) {
+    let start = -1;
+    for (let x = 0; x <= picture.width; ++x) {
+      const i = (y * picture.width + x) * 4;
+      const dark = x < picture.width && picture.data[i] + picture.data[i + 1] + picture.data[i + 2] < 150;
+      if (dark && start < 0) start = x;
+      if (!dark && start >= 0) {
+        if (x - start > best.length) best = { length: x - start, end: x };
+        start = -1;
+      }
+    }
+  }
+  return best.end;
+}
+
 test('the Options sheet sets the size and a count-down for the next game, which runs out', async () => {
   await wine.tap(...PLACES.options);
   const sheet = await expectOther('options-general');
   await wine.keepWindows('options-general');
+  // The sheet has the handheld's size: it lies over the main window, frame on frame, and the
+  // page's header (a line under "Options") runs across the whole page, to its right edge.
+  const { frame } = await wine.clientOrigin();
+  assert.deepEqual([sheet.x, sheet.y, sheet.width, sheet.height], [frame.x, frame.y, frame.width, frame.height]);
+  const picture = await wine.capture(sheet.x, sheet.y, sheet.width, sheet.height);
+  assert.ok(headerLineEnd(picture) >= sheet.width - 12,
+    `the header's line ends at x ${headerLineEnd(picture)} of a sheet ${sheet.width} wide`);
   const at = ([x, y]) => wine.click(sheet.x + x, sheet.y + y);
   await at(SHEET.mazeSizeTab);
   await wine.keep('options-maze-size');
