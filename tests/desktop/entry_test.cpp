@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -29,12 +30,17 @@ struct Ended {
   std::string errors;       // its standard error
 };
 
-// Runs the program to its end with these entries of the environment (winning over the test's)
-// and arguments.
+// Runs the program to its end with these entries of the environment (winning over the test's;
+// a name without "=" is a variable the program does not get) and arguments.
 Ended RunProgram(const std::vector<std::string>& environment,
                  const std::vector<std::string>& arguments, const std::filesystem::path& log) {
-  std::vector<std::string> env = environment;
+  std::vector<std::string> env;
+  std::vector<std::string> unset;
+  for (const std::string& e : environment) (e.find('=') == std::string::npos ? unset : env).push_back(e);
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  std::erase_if(env, [&](const std::string& entry) {
+    return std::ranges::any_of(unset, [&](const std::string& name) { return entry.starts_with(name + "="); });
+  });
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -72,19 +78,27 @@ struct StartCase {
   std::vector<std::string> environment;
   std::vector<std::string> arguments;
   int code;
-  const char* errors;  // the start of what it says
+  const char* errors;  // the start of the one line it says
 };
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 
+// Without a runtime folder, the display libraries have complaints of their own to print.
 const StartCase kStartCases[] = {
     {"NoDisplay", {"DISPLAY=", "WAYLAND_DISPLAY="}, {}, 1,
      "zorvat: cannot open a window on display (none): neither DISPLAY nor WAYLAND_DISPLAY is set"},
+    {"NoDisplayNorRuntimeFolder", {"DISPLAY=", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}, {}, 1,
+     "zorvat: cannot open a window on display (none): neither DISPLAY nor WAYLAND_DISPLAY is set"},
+    {"NoDisplayAndAnEmptyRuntimeFolder", {"DISPLAY=", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR="}, {},
+     1, "zorvat: cannot open a window on display (none): neither DISPLAY nor WAYLAND_DISPLAY is set"},
     {"NoServerOnTheDisplay", {"DISPLAY=:4321", "WAYLAND_DISPLAY="}, {}, 1,
+     "zorvat: cannot open a window on display :4321: no display server answers there"},
+    {"NoServerNorRuntimeFolder", {"DISPLAY=:4321", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}, {}, 1,
      "zorvat: cannot open a window on display :4321: no display server answers there"},
     {"AMalformedDisplay", {"DISPLAY=not a display", "WAYLAND_DISPLAY="}, {}, 1,
      "zorvat: cannot open a window on display not a display: no display server answers there"},
-    {"AnUnknownBackend", {"ZORVAT_BACKEND=framebuffer"}, {}, 1,
-     "zorvat: ZORVAT_BACKEND=framebuffer is not a backend; it may be sdl or headless"},
+    {"AnUnknownBackend", {"ZORVAT_BACKEND=framebuffer"}, {}, 2,
+     "zorvat: ZORVAT_BACKEND=framebuffer is not a backend of this program; it may be sdl or "
+     "headless"},
     {"AScaleWithoutItsNumber", {}, {"--scale"}, 2, "zorvat: --scale needs a number, from 1 to 16"},
 };
 
@@ -100,6 +114,7 @@ TEST_P(Starting, SaysWhyAndEndsBeforeTakingTheInstancesPlace) {
   Ended ended = RunProgram(env, GetParam().arguments, home_.Config().parent_path().parent_path() / "log");
   EXPECT_EQ(ended.code, std::optional<int>(GetParam().code)) << ended.errors;
   EXPECT_EQ(ended.errors.find(GetParam().errors), 0u) << ended.errors;
+  EXPECT_EQ(std::ranges::count(ended.errors, '\n'), 1) << ended.errors;
   EXPECT_FALSE(std::filesystem::exists(home_.Config() / "registry.reg.instance"));
 }
 

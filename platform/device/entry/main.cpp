@@ -11,7 +11,6 @@
 #include "device/device.h"
 #include "device/device_settings.h"
 #include "device/entry/program_start.h"
-#include "device/headless/headless_backend.h"
 #include "device/peers/instance_lock.h"
 #include "device/sdl/sdl_backend.h"
 #include "registry/hive_file.h"
@@ -21,6 +20,9 @@
 #include "user/messaging.h"
 #ifdef ZORVAT_TEST_CLOCK
 #include "device/entry/stopped_clock.h"
+#endif
+#ifdef ZORVAT_TEST_SWITCHES
+#include "device/headless/headless_backend.h"
 #endif
 
 namespace {
@@ -34,12 +36,13 @@ struct Options {
 
 void Usage(FILE* to) {
   std::fputs(
-      "usage: zorvat [--scale N] [--reset-settings] [--version]\n"
+      "usage: zorvat [--scale N] [--reset-settings] [--version] [-h | --help]\n"
       "  --scale N         show the 240 x 320 screen N times larger for this run, up to the\n"
       "                    largest that fits (default: the scale chosen last, or the largest)\n"
       "  --reset-settings  put the game's settings back to their installed values, forget the\n"
       "                    window's scale, and exit\n"
       "  --version         print the version and exit\n"
+      "  -h, --help        print this help and exit\n"
       "In the window, Ctrl+plus and Ctrl+minus change the scale, F11 switches to full screen.\n"
 #ifdef ZORVAT_TEST_SWITCHES
       "The backend is the desktop window; ZORVAT_BACKEND=headless runs without a screen.\n"
@@ -81,7 +84,8 @@ bool Parse(int argc, char** argv, Options& options) {
   return true;
 }
 
-// The backends, in the order they are tried.
+// The backends, in the order they are tried. The player's program has the desktop's alone; the
+// headless one, which the tests run the program on, is in a build with tests only.
 struct BackendEntry {
   const char* name;
   std::unique_ptr<ce::Backend> (*create)(const Options&);
@@ -101,24 +105,30 @@ constexpr BackendEntry kBackends[] = {
                           // The program ends as closing its window ends it, saving the settings.
                           [] { ce::user::CloseNow(); }});
      }},
+#ifdef ZORVAT_TEST_SWITCHES
     {"headless",
      [](const Options&) -> std::unique_ptr<ce::Backend> {
        auto backend = std::make_unique<ce::HeadlessBackend>();
        backend->SetStandalone();
        return backend;
      }},
+#endif
 };
 
+// ZORVAT_BACKEND names one of kBackends, or nothing for the first.
+bool KnownBackend(const std::string& name) {
+  if (name.empty()) return true;
+  for (const BackendEntry& entry : kBackends)
+    if (name == entry.name) return true;
+  std::fprintf(stderr, "zorvat: ZORVAT_BACKEND=%s is not a backend of this program; it may be",
+               name.c_str());
+  for (const BackendEntry& entry : kBackends)
+    std::fprintf(stderr, "%s %s", &entry == kBackends ? "" : " or", entry.name);
+  std::fputs("\n", stderr);
+  return false;
+}
+
 std::unique_ptr<ce::Backend> CreateBackend(const Options& options) {
-  bool known = options.backend.empty();
-  for (const BackendEntry& entry : kBackends) known = known || options.backend == entry.name;
-  if (!known) {
-    std::fprintf(stderr, "zorvat: ZORVAT_BACKEND=%s is not a backend; it may be", options.backend.c_str());
-    for (const BackendEntry& entry : kBackends)
-      std::fprintf(stderr, "%s %s", &entry == kBackends ? "" : " or", entry.name);
-    std::fputs("\n", stderr);
-    return nullptr;
-  }
   for (const BackendEntry& entry : kBackends) {
     if (!options.backend.empty() && options.backend != entry.name) continue;
     if (auto backend = entry.create(options)) {
@@ -140,9 +150,8 @@ int ResetSettings(ce::DeviceSettings& settings) {
     std::fputs("zorvat: Zorvat is running; close it first\n", stderr);
     return 1;
   }
-  auto backend = std::make_unique<ce::HeadlessBackend>();
-  ce::Device device(std::move(backend));
-  ce::registry::Registry& registry = device.Registry();
+  // Putting the installed key back is one edit of the hive file: no device runs for it.
+  ce::registry::Registry registry;
   LONG result = registry.Reinstall(ce::registry::InstallScript());
   if (result != ERROR_SUCCESS) {
     std::fprintf(stderr, "zorvat: cannot write %s: %s\n", registry.Hive().Path().c_str(),
@@ -181,7 +190,7 @@ void ExplainUnreadableSettings(ce::Device& device) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!Parse(argc, argv, options)) return 2;
+  if (!Parse(argc, argv, options) || !KnownBackend(options.backend)) return 2;
   ce::DeviceSettings settings(ce::DeviceSettings::DefaultPath());
   options.settings = &settings;
   if (options.resetSettings) return ResetSettings(settings);

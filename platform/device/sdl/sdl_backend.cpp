@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "device/sdl/closing_signals.h"
@@ -81,11 +82,32 @@ class QuietAlsa {
   void* library_;
 };
 
+// The Wayland library reaches a compositor through WAYLAND_SOCKET, an absolute WAYLAND_DISPLAY
+// or a socket in an absolute XDG_RUNTIME_DIR. Without any of them it cannot, and says so on
+// standard error when SDL tries it, ahead of the program's own message; SDL is then offered
+// its other drivers only. A driver the environment chose (SDL_VIDEODRIVER) comes first.
+void LeaveOutUnreachableWayland() {
+  const auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string_view(value != nullptr ? value : "");
+  };
+  if (!variable("WAYLAND_SOCKET").empty() || variable("WAYLAND_DISPLAY").starts_with('/') ||
+      variable("XDG_RUNTIME_DIR").starts_with('/'))
+    return;
+  std::string others;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    if (std::strcmp(SDL_GetVideoDriver(i), "wayland") == 0) continue;
+    others += (others.empty() ? "" : ",") + std::string(SDL_GetVideoDriver(i));
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+}
+
 // RAII for the SDL library and its objects.
 struct SdlLibrary {
   bool ok = false;
   SdlLibrary() {
     NameTheWindowsClass();
+    LeaveOutUnreachableWayland();
     // SIGTERM and SIGINT are the backend's own (ClosingSignals), with SIGHUP.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;

@@ -20,6 +20,7 @@
 
 #include "device/png.h"
 #include "gdi/surface.h"
+#include "tests/conformance/verdict.h"
 
 namespace fs = std::filesystem;
 
@@ -102,11 +103,10 @@ int main(int argc, char** argv) {
   std::sort(cases.begin(), cases.end());
 
   bool agree = !cases.empty();
-  std::ostringstream table;
-  table << "The cases that differ:\n\n"
-           "| case | pixels compared | pixels differing | why |\n|---|---:|---:|---|\n";
+  std::ostringstream rows;  // of the cases that differ
   long long comparedAll = 0, differingAll = 0;
   int differingCases = 0;
+  int casesAgreeing = 0;
   struct Group {
     int cases = 0, differingCases = 0;
     long long compared = 0, differing = 0;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     const auto theirs = ReadPpm(platform / (name + ".ppm"));
     const auto ours = ReadPpm(device / (name + ".ppm"));
     if (!theirs || !ours || theirs->width != ours->width || theirs->height != ours->height) {
-      table << "| " << name << " | missing or of another size | | |\n";
+      rows << "| " << name << " | missing or of another size | | **not expected** |\n";
       agree = false;
       continue;
     }
@@ -137,8 +137,9 @@ int main(int argc, char** argv) {
     group.differing += differing;
     const auto k = known.find(name);
     const bool allowed = k != known.end() && differing <= k->second.most;
+    casesAgreeing += differing == 0 || allowed;
     if (differing != 0)
-      table << "| " << name << " | " << compared << " | " << differing << " | "
+      rows << "| " << name << " | " << compared << " | " << differing << " | "
             << (k != known.end() ? k->second.why : "")
             << (!allowed ? " **more than known**" : "") << " |\n";
     if (differing != 0) {
@@ -152,6 +153,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::ostringstream table;
+  if (rows.tellp() > 0)
+    table << "The cases that differ, expected where a reason is given and it is not **more than "
+             "known**:\n\n| case | pixels compared | pixels differing | why |\n|---|---:|---:|---|\n"
+          << rows.str();
+  else
+    table << "No case differs.\n";
   const std::string theirMazes = ReadText(platform / "mazes.txt"),
                     ourMazes = ReadText(device / "mazes.txt");
   const bool mazesAgree = !theirMazes.empty() && theirMazes == ourMazes;
@@ -169,5 +177,9 @@ int main(int argc, char** argv) {
           << differingCases << " |\n";
   std::ofstream(argv[4]) << summary.str() << "\n" << table.str();
   std::cout << summary.str() << "\n" << table.str();
+  // Each drawing is a case, and so are the mazes' cells with the generator's draws.
+  const int passed = casesAgreeing + mazesAgree;
+  PrintVerdict(std::cout, "conformance-drawing", passed,
+               static_cast<int>(cases.size()) + 1 - passed + cases.empty());
   return agree ? 0 : 1;
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/conformance/verdict.h"
+
 namespace {
 
 // The messages the game's window and dialog procedures handle, and its loop's WM_QUIT.
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
       sequences.push_back(line.sequence);
 
   bool agree = !sequences.empty();
+  int sequencesAgreeing = 0;
   std::ostringstream table, details;
   table << "| sequence | lines compared (platform, device) | lines differing | why |\n"
            "|---|---:|---:|---|\n";
@@ -135,17 +138,20 @@ int main(int argc, char** argv) {
     const auto k = known.sequences.find(sequence);
     const bool allowed = differing == 0 || (k != known.sequences.end() && differing <= k->second.first);
     agree = agree && allowed;
+    sequencesAgreeing += allowed;
     table << "| " << sequence << " | " << a.size() << ", " << b.size() << " | " << differing
           << " | " << (differing != 0 && k != known.sequences.end() ? k->second.second : "")
           << (allowed ? "" : " **more than known**") << " |\n";
     if (differing != 0) {
-      details << "\n`" << sequence << "`, only on the platform:\n\n";
+      details << "\n`" << sequence << "`" << (allowed ? "" : " (**more than known**)")
+              << ", only on the platform:\n\n";
       for (const std::string& line : onlyTheirs) details << "    " << line << "\n";
       details << "\nonly on our device:\n\n";
       for (const std::string& line : onlyOurs) details << "    " << line << "\n";
     }
   }
 
+  bool othersAccounted = true;
   std::ostringstream others;
   others << "| message | sequences (platform, device) | why it does not matter to the game |\n"
             "|---|---|---|\n";
@@ -157,18 +163,29 @@ int main(int argc, char** argv) {
       leftOut = leftOut || n.first > n.second;
     }
     const auto k = known.messages.find(message);
-    if (leftOut && k == known.messages.end()) agree = false;
+    if (leftOut && k == known.messages.end()) othersAccounted = false;
     others << "| " << message << " | " << where.str() << " | "
            << (k != known.messages.end() ? k->second
                                          : leftOut ? "**not accounted for**" : "")
            << " |\n";
   }
 
+  agree = agree && othersAccounted;
+
+  // The lines apart follow the tables that give the reasons for them, ahead of the verdict.
   std::ostringstream report;
   report << "The messages the game handles, in order:\n\n"
-         << table.str() << "\nThe other messages, counted:\n\n"
-         << others.str() << details.str();
+         << table.str() << "\nThe other messages, counted (expected where a reason is given):\n\n"
+         << others.str();
+  if (details.tellp() > 0)
+    report << "\nThe compared lines that differ, expected (the first table gives the reason) but "
+              "where marked **more than known**:\n"
+           << details.str();
   std::ofstream(argv[4]) << report.str();
   std::cout << report.str();
+  // Each sequence is a case, and so is the accounting of the messages only one side sends.
+  const int passed = sequencesAgreeing + othersAccounted;
+  PrintVerdict(std::cout, "conformance-messages", passed,
+               static_cast<int>(sequences.size()) + 1 - passed + sequences.empty());
   return agree ? 0 : 1;
 }

@@ -41,6 +41,11 @@ function wineProgram() {
 }
 
 export class WineSession {
+  // `env` adds to or replaces the variables the programs run with (WINEDLLOVERRIDES, ...).
+  constructor({ env = {} } = {}) {
+    this.extraEnv = env;
+  }
+
   // Starts Xvfb on a free display and makes a fresh prefix in a temporary folder.
   async start() {
     this.dir = mkdtempSync(join(tmpdir(), 'zorvat-wine-'));
@@ -62,6 +67,7 @@ export class WineSession {
       WINEDLLOVERRIDES: 'mscoree,mshtml=',
       WINEDEBUG: '-all',
       WINEARCH: 'win64',
+      ...this.extraEnv,
     };
     this.wine = wineProgram();
     await run(this.wine, ['wineboot', '--init'], { env: this.env, timeout: 120000 });
@@ -100,9 +106,10 @@ export class WineSession {
     return this.launchOther(PROGRAM);
   }
 
-  // Starts another program of the prefix (notepad, ...).
-  launchOther(program) {
-    const child = spawn(this.wine, [program], { env: this.env, stdio: 'ignore' });
+  // Starts another program (notepad, a path of the prefix's or of this machine's), in the
+  // folder `cwd` when given.
+  launchOther(program, { cwd } = {}) {
+    const child = spawn(this.wine, [program], { env: this.env, stdio: 'ignore', cwd });
     const exit = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
     return { child, exit };
   }
