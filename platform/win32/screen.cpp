@@ -49,6 +49,36 @@ void CoverScreen(HWND window) {
                frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+constexpr wchar_t kPreviousProcProperty[] = L"HandheldPreviousProc";
+
+// Puts a procedure of ours in front of a window's own, which it passes messages on to with
+// CallPrevious; the window's own is back in place when the window goes.
+void Subclass(HWND window, WNDPROC procedure) {
+  SetPropW(window, kPreviousProcProperty, (HANDLE)GetWindowLongPtrW(window, GWLP_WNDPROC));
+  SetWindowLongPtrW(window, GWLP_WNDPROC, (LONG_PTR)procedure);
+}
+
+LRESULT CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC previous = (WNDPROC)GetPropW(window, kPreviousProcProperty);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, (LONG_PTR)previous);
+    RemovePropW(window, kPreviousProcProperty);
+  }
+  return CallWindowProcW(previous, window, message, wParam, lParam);
+}
+
+// The screen window when the session ends (a logoff or a shutdown): the desktop ends the program
+// once its windows have answered, destroying none of them, where the handheld's program ends by
+// the destruction of its window. The window is destroyed first, as closing it does, so that the
+// program's own ending runs (its settings saved) before the answer.
+LRESULT CALLBACK ScreenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ENDSESSION && wParam) {
+    DestroyWindow(window);
+    return 0;
+  }
+  return CallPrevious(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 HWND HandheldCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
@@ -64,7 +94,12 @@ HWND HandheldCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowNam
   }
   HWND window = CreateWindowExW(exStyle, className, windowName, style, x, y, width, height, parent,
                                 menu, instance, param);
-  if (window != nullptr && screen) ShowProgramIcon(window, instance);
+  if (window != nullptr && screen) {
+    ShowProgramIcon(window, instance);
+    Subclass(window, ScreenWindowProc);
+    // The window can be found now: the next start may take its turn.
+    HandheldStartDone();
+  }
   return window;
 }
 
@@ -75,7 +110,6 @@ BOOL SHFullScreen(HWND hwnd, DWORD state) {
 
 namespace {
 
-constexpr wchar_t kDialogProcProperty[] = L"HandheldDialogProc";
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonMargin = 8;
@@ -83,14 +117,9 @@ constexpr int kButtonMargin = 8;
 // A dialog with the handheld's "ok": Escape and the close box, which ask for IDCANCEL, give the
 // dialog IDOK, as the one way the handheld offers to close it.
 LRESULT CALLBACK DoneDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC previous = (WNDPROC)GetPropW(dialog, kDialogProcProperty);
   if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL)
     wParam = MAKEWPARAM(IDOK, HIWORD(wParam));
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(dialog, GWLP_WNDPROC, (LONG_PTR)previous);
-    RemovePropW(dialog, kDialogProcProperty);
-  }
-  return CallWindowProcW(previous, dialog, message, wParam, lParam);
+  return CallPrevious(dialog, message, wParam, lParam);
 }
 
 void AddDoneButton(HWND dialog) {
@@ -103,8 +132,7 @@ void AddDoneButton(HWND dialog) {
       (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE), nullptr);
   SendMessageW(button, WM_SETFONT, (WPARAM)SendMessageW(dialog, WM_GETFONT, 0, 0), FALSE);
   SendMessageW(dialog, DM_SETDEFID, IDOK, 0);
-  SetPropW(dialog, kDialogProcProperty, (HANDLE)GetWindowLongPtrW(dialog, GWLP_WNDPROC));
-  SetWindowLongPtrW(dialog, GWLP_WNDPROC, (LONG_PTR)DoneDialogProc);
+  Subclass(dialog, DoneDialogProc);
 }
 
 }  // namespace
@@ -125,15 +153,66 @@ bool sheetCoversScreen = false;
 
 HINSTANCE sheetInstance = nullptr;
 
+constexpr int kSheetMargin = 4;
+constexpr wchar_t kFittedPageProperty[] = L"HandheldFittedPage";
+
+// Where the sheet's pages go: inside its tab control, in the sheet's client coordinates.
+RECT PageArea(HWND sheet) {
+  HWND tabs = PropSheet_GetTabControl(sheet);
+  RECT area;
+  GetWindowRect(tabs, &area);
+  TabCtrl_AdjustRect(tabs, FALSE, &area);
+  MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&area), 2);
+  return area;
+}
+
+// The desktop's sheet is laid out for its own minimum size, wider than the handheld's screen: it
+// is made the size of the screen, the tabs filling it above a row of its buttons at the bottom
+// right, and each page the size of the tabs' inside.
+void FitSheetToScreen(HWND sheet) {
+  CoverScreen(sheet);
+  RECT client;
+  GetClientRect(sheet, &client);
+  int buttonsTop = client.bottom - kSheetMargin - kButtonHeight;
+  int right = client.right - kSheetMargin;
+  static const int buttons[] = {IDCANCEL, IDOK};  // from the right
+  for (int id : buttons) {
+    HWND button = GetDlgItem(sheet, id);
+    if (button == nullptr) continue;
+    SetWindowPos(button, nullptr, right - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    right -= kButtonWidth + kSheetMargin;
+  }
+  SetWindowPos(PropSheet_GetTabControl(sheet), nullptr, kSheetMargin, kSheetMargin,
+               client.right - 2 * kSheetMargin, buttonsTop - 2 * kSheetMargin, SWP_NOZORDER |
+               SWP_NOACTIVATE);
+}
+
+// Gives the page shown the tabs' inside, once for each page shown.
+void FitPage(HWND sheet) {
+  HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+  if (page == nullptr || page == (HWND)GetPropW(sheet, kFittedPageProperty)) return;
+  SetPropW(sheet, kFittedPageProperty, page);
+  RECT area = PageArea(sheet);
+  SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The sheet shows its pages as it is asked to (a tab clicked, a key, a message): after each
+// message it has handled, the page shown is given its place.
+LRESULT CALLBACK ScreenSheetProc(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) RemovePropW(sheet, kFittedPageProperty);
+  LRESULT result = CallPrevious(sheet, message, wParam, lParam);
+  if (message != WM_NCDESTROY && IsWindow(sheet)) FitPage(sheet);
+  return result;
+}
+
 int CALLBACK SheetCallback(HWND sheet, UINT message, LPARAM lParam) {
   if (message != PSCB_INITIALIZED) return 0;
   ShowProgramIcon(sheet, sheetInstance);
   if (sheetCoversScreen) {
-    // The sheet as large as it must be for its pages, its top left on the screen's.
-    POINT origin = {0, 0};
-    ClientToScreen(GetWindow(sheet, GW_OWNER), &origin);
-    SetWindowPos(sheet, nullptr, origin.x, origin.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitSheetToScreen(sheet);
+    Subclass(sheet, ScreenSheetProc);
   }
   return programSheetCallback != nullptr ? programSheetCallback(sheet, message, lParam) : 0;
 }

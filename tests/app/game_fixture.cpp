@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "device/device.h"
+#include "game_state.h"
 #include "resource/module_table.h"
 #include "gdi/inspect.h"
 #include "resource/program_module.h"
@@ -36,6 +37,8 @@ GameTest::GameTest() {
   std::filesystem::create_directories(dir_);
   ::setenv("ZORVAT_HIVE", HivePath().c_str(), 1);
   ::setenv("ZORVAT_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+  // Whatever an earlier test left in the game's variables is gone.
+  zorvat::RestoreGameState();
 }
 
 GameTest::~GameTest() {
@@ -45,6 +48,7 @@ GameTest::~GameTest() {
 
 void GameTest::Start(std::optional<std::string> hive, StartOptions options) {
   program_.reset();  // a program started before ends with its device
+  zorvat::RestoreGameState();  // and this one starts as a new process of the program
   if (hive) std::ofstream(HivePath()) << *hive;
   program_ = std::make_unique<ce::HeadlessProgram>(
       [] {

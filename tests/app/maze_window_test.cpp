@@ -87,6 +87,15 @@ class Game : public GameTest {
     }
     Program().Release(p.x, p.y);
   }
+  // Ends the game by drawing the way out, or by letting the count-down run out; the end's
+  // message is then open.
+  void FinishGame(bool won) {
+    if (won)
+      Solve();
+    else
+      for (int i = 0; i <= 91 && Boxes().empty(); ++i) Advance(1000);
+    ASSERT_EQ(BoxText(), String(won ? IDS_GAME_WON : IDS_GAME_OVER));
+  }
   std::vector<std::string> SoundsPlayed() {
     std::vector<std::string> out;
     for (const auto& s : Backend().Sounds()) out.push_back(s.what + (s.played ? "" : " (failed)"));
@@ -276,11 +285,7 @@ TEST_F(Game, AFinishedGameStaysFinishedAfterTheFocusComesBack) {
     SCOPED_TRACE(c.what);
     Play(c.hive);
     Ticks(2);
-    if (c.won)
-      Solve();
-    else
-      Ticks(16);
-    ASSERT_EQ(BoxText(), String(c.won ? IDS_GAME_WON : IDS_GAME_OVER));
+    ASSERT_NO_FATAL_FAILURE(FinishGame(c.won));
     Answer(IDOK);
     ASSERT_TRUE(Boxes().empty());
 
@@ -312,6 +317,66 @@ TEST_F(Game, AFinishedGameStaysFinishedAfterTheFocusComesBack) {
         << "the trail changed";
     EXPECT_TRUE(Program().Screen().pixels == before.pixels) << "the screen changed";
     EXPECT_EQ(BarState, BAR_OVER);
+  }
+}
+
+// How a game ends: by reaching the exit, in a count-down so that a clock left running would
+// show, or by running out of time.
+struct Ending {
+  const char* what;
+  bool won;
+};
+constexpr Ending kEndings[] = {{"won", true}, {"timed out", false}};
+
+// While the message at the end of a game is open and the main window is still active (a message
+// box that leaves its owner active), the clock's ticks change nothing: no second time-out, no
+// count-down behind the win. Once the message is closed the game is paused and stays still.
+TEST_F(Game, TheEndOfAGameHoldsWhileItsMessageIsOpenAndPausesOnceItIsClosed) {
+  for (const Ending& e : kEndings) {
+    SCOPED_TRACE(e.what);
+    Play(CountDown(0));
+    Ticks(2);
+    ASSERT_NO_FATAL_FAILURE(FinishGame(e.won));
+    const std::string clock = Clock();
+    paused = 0;  // as when the message box does not deactivate its owner
+    Ticks(3);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(SoundsPlayed().size(), 1u);
+    EXPECT_EQ(Clock(), clock);
+
+    Answer(IDOK);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(paused, 1);
+    Ticks(3);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(SoundsPlayed().size(), 1u);
+    EXPECT_EQ(Clock(), clock);
+  }
+}
+
+// A game after one that has ended, in the same run of the program, is played as the first was:
+// the stylus draws the trail and reaching the exit wins.
+TEST_F(Game, AGameAfterAFinishedOneTakesTheStylus) {
+  for (const Ending& e : kEndings) {
+    SCOPED_TRACE(e.what);
+    Play(CountDown(1));
+    ASSERT_NO_FATAL_FAILURE(FinishGame(e.won));
+    Answer(IDOK);
+    Tap(20, kTop + 294 - 16);  // Return
+    ASSERT_TRUE(IsWindow(titleWindow));
+    Tap(120, kTop + 100);
+    ASSERT_TRUE(IsWindow(mazeWindow));
+
+    std::vector<GridPos> path = Solution();
+    POINT p = CellCentre(path[1]);
+    Program().Press(CellCentre(path[0]).x, CellCentre(path[0]).y);
+    Program().Move(p.x, p.y);
+    Program().Release(p.x, p.y);
+    EXPECT_EQ(maze::player.x, path[1].x);
+    EXPECT_EQ(maze::player.y, path[1].y);
+    Solve();
+    EXPECT_EQ(BoxText(), String(IDS_GAME_WON));
+    Answer(IDOK);
   }
 }
 

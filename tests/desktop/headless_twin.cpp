@@ -8,6 +8,7 @@
 
 #include "device/device.h"
 #include "device/png.h"
+#include "game_state.h"
 #include "registry/registry.h"
 #include "resource/module_table.h"
 #include "resource/program_module.h"
@@ -16,6 +17,7 @@ HeadlessTwin::HeadlessTwin(const std::filesystem::path& hive) : hive_(hive) {
   // The twin's device finds its hive here for as long as it runs.
   if (const char* old = std::getenv("ZORVAT_HIVE")) oldHive_ = old;
   ::setenv("ZORVAT_HIVE", hive.c_str(), 1);
+  zorvat::RestoreGameState();  // the twin starts as a new process of the program
   program_ = std::make_unique<ce::HeadlessProgram>(
       [] {
         wchar_t commandLine[] = L"";

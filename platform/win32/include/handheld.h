@@ -59,6 +59,25 @@ int HandheldInstall(const char* regedit);
 
 // ---- Start ----
 
+// The start's turn at the program's search for a running instance: a named lock of the program,
+// taken before its entry point runs and given up once its screen window exists or the program
+// ends. Held() is false when the start before it did not get as far as its window within a few
+// seconds; such a start ends.
+class StartLock {
+ public:
+  explicit StartLock(const wchar_t* programName);
+  ~StartLock();
+  StartLock(const StartLock&) = delete;
+  StartLock& operator=(const StartLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  HANDLE mutex_ = nullptr;
+  bool held_ = false;
+};
+// Gives up the start's lock, if this process holds it: the program's screen window exists.
+void HandheldStartDone();
+
 // The program's entry point in the handheld's form, which the platform's start-up code
 // (wWinMain) calls once the program's installation is in place.
 int WINAPI HandheldWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine,
@@ -66,3 +85,5 @@ int WINAPI HandheldWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR comman
 // The program's installation: the REGEDIT4 text of its registry defaults, empty for none
 // (written by the build, add_handheld_program in platform/win32/CMakeLists.txt).
 extern "C" const char handheldInstallation[];
+// The program's name, which names its start's lock (written by the build as well).
+extern "C" const wchar_t handheldProgramName[];

@@ -34,6 +34,17 @@ export const PLACES = {
   title: [120, 120],
 };
 
+// Points of the Options sheet, from its top-left corner: the platform's pages on the handheld's
+// screen, over the main window.
+export const SHEET = {
+  mazeSizeTab: [92, 37],
+  timerTab: [153, 37],
+  soundCheck: [62, 97],
+  sliderThumb: [32, 93],
+  countDown: [25, 125],
+  ok: [121, 300],
+};
+
 // How many pixels of `region` differ between the two pictures.
 export function differences(actual, expected, [l, t, r, b] = REGIONS.client) {
   let n = 0;

@@ -179,11 +179,21 @@ export class WineSession {
 
   // Keeps a picture of the program's windows alone, frames and all (the smallest rectangle
   // that holds them), in SHOTS/windows/: the pictures of the README.
+  // The picture is taken once it has stood still for a moment, so that what the last click or
+  // key asked for has been drawn.
   async keepWindows(name) {
     const boxes = await Promise.all((await this.windows()).map((id) => this.geometry(id)));
     const l = Math.min(...boxes.map((b) => b.x)), t = Math.min(...boxes.map((b) => b.y));
     const r = Math.max(...boxes.map((b) => b.x + b.width)), b = Math.max(...boxes.map((g) => g.y + g.height));
-    keep(`windows/${name}`, await this.capture(l, t, r - l, b - t));
+    let picture = await this.capture(l, t, r - l, b - t);
+    await waitFor(`${name}: a picture that stands still`, async () => {
+      await sleep(300);
+      const next = await this.capture(l, t, r - l, b - t);
+      const still = Buffer.compare(next.data, picture.data) === 0;
+      picture = next;
+      return still || undefined;
+    }, 5000, 0);
+    keep(`windows/${name}`, picture);
   }
 
   // A click at a point of the X screen.

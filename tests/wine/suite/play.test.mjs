@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { findPath, isPerfect, readMaze, turns } from '../../web/lib/maze.mjs';
 import { CLIENT, PROGRAM, WineSession, waitFor } from '../lib/wine.mjs';
-import { PLACES, REGIONS, differences, keepDifference, reference, same } from '../lib/screens.mjs';
+import { PLACES, REGIONS, SHEET, differences, keepDifference, reference, same } from '../lib/screens.mjs';
 
 const KEY = 'HKCU\\Software\\VORKAL\\Zorvat';  // the handheld's HKEY_LOCAL_MACHINE key, kept for the user
 const MACHINE_KEY = 'HKLM\\Software\\VORKAL\\Zorvat';
@@ -187,19 +187,36 @@ test('Return goes back at once after a game, and asks first during one', async (
   await expectClient('return-confirmed', title);
 });
 
-// Points of the Options sheet, from its top-left corner, as the platform lays out its pages.
-const SHEET = {
-  mazeSizeTab: [103, 39],
-  timerTab: [163, 39],
-  sliderThumb: [36, 95],
-  countDown: [30, 127],
-  ok: [242, 302],
-};
+// The right end of the longest run of dark pixels in a row of the picture's upper third: the line
+// under a page's header.
+function headerLineEnd(picture) {
+  let best = { length: 0, end: 0 };
+  for (let y = 0; y < picture.height / 3; ++y) {
+    let start = -1;
+    for (let x = 0; x <= picture.width; ++x) {
+      const i = (y * picture.width + x) * 4;
+      const dark = x < picture.width && picture.data[i] + picture.data[i + 1] + picture.data[i + 2] < 150;
+      if (dark && start < 0) start = x;
+      if (!dark && start >= 0) {
+        if (x - start > best.length) best = { length: x - start, end: x };
+        start = -1;
+      }
+    }
+  }
+  return best.end;
+}
 
 test('the Options sheet sets the size and a count-down for the next game, which runs out', async () => {
   await wine.tap(...PLACES.options);
   const sheet = await expectOther('options-general');
   await wine.keepWindows('options-general');
+  // The sheet has the handheld's size: it lies over the main window, frame on frame, and the
+  // page's header (a line under "Options") runs across the whole page, to its right edge.
+  const { frame } = await wine.clientOrigin();
+  assert.deepEqual([sheet.x, sheet.y, sheet.width, sheet.height], [frame.x, frame.y, frame.width, frame.height]);
+  const picture = await wine.capture(sheet.x, sheet.y, sheet.width, sheet.height);
+  assert.ok(headerLineEnd(picture) >= sheet.width - 12,
+    `the header's line ends at x ${headerLineEnd(picture)} of a sheet ${sheet.width} wide`);
   const at = ([x, y]) => wine.click(sheet.x + x, sheet.y + y);
   await at(SHEET.mazeSizeTab);
   await wine.keep('options-maze-size');
