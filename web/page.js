@@ -2,14 +2,16 @@
 // that keeps the site for offline play (sw.js), the program's loading, and the hooks on
 // globalThis.zorvat that the program and the code of the other tabs use.
 //
-//   zorvat.canvas        the 240 x 320 canvas the program draws into (its data-scale: display
-//                        pixels per device pixel)
+//   zorvat.canvas        the canvas the page shows the screen on (its data-scale: display
+//                        pixels per pixel of the screen)
+//   zorvat.fit()         fits the canvas to the window again, once the program has its screen
 //   zorvat.attention()   another start of Zorvat came to this tab: bring the page to the front
 //   zorvat.onEnded(code) the program has ended (zorvat.ended holds its exit code)
 //   zorvat.anotherTab    set when Zorvat already runs in another tab, which was brought forward
 //   zorvat.movedAway     set when another tab took the game over and this one ended its own
 //   zorvat.onFirstFrame()  the program has shown its first frame
-// The program adds zorvat.wake(), zorvat.close(), zorvat.playHere(), zorvat.frames,
+// The program adds zorvat.screen (a 240 x 320 canvas of the screen's own pixels),
+// zorvat.redraw(), zorvat.wake(), zorvat.close(), zorvat.playHere(), zorvat.frames,
 // zorvat.firstFrameAt and zorvat.asyncify.
 'use strict';
 
@@ -33,27 +35,60 @@
   };
   globalThis.zorvat = zorvat;
 
-  // The screen at the largest whole number of the display's pixels per device pixel that fits
-  // the window (at least one), centred on a whole display pixel. The canvas keeps its own size in
-  // page pixels and is scaled and placed by a transform: lengths of the layout itself are kept in
-  // 64ths of a page pixel, which at some densities (3 display pixels a page pixel) cannot hold a
-  // whole number of display pixels, so that some rows of the screen would come out a display
-  // pixel shorter than the rest.
+  // The screen as large as the window lets it be. A whole number of display pixels for each of
+  // the screen's pixels keeps every pixel a sharp square of one size, and is taken when it fills
+  // nine tenths of the window's height or width, whichever bounds it, or when display pixels are
+  // as coarse as a page pixel (a desktop's), where a part of one would show. Otherwise, on a
+  // display of fine pixels (a phone's), the screen fills its side by a fraction, in eighths of
+  // a display pixel, so that whole display pixels repeat every eight pixels of the screen.
+  //
+  // The canvas holds the screen at the next whole number of its pixels above that fraction, each
+  // pixel a square (web_backend.js draws it so), and the browser shrinks it by less than a pixel
+  // in each, blending a display pixel at the edges: a wall one pixel wide comes out as wide
+  // everywhere, where drawing the screen straight at the fraction would make some walls one
+  // display pixel narrower than the others.
+  //
+  // The canvas keeps its own size in page pixels and is scaled and placed by a transform:
+  // lengths of the layout itself are kept in 64ths of a page pixel, which at some densities (3
+  // display pixels a page pixel) cannot hold a whole number of display pixels, so that some rows
+  // of the screen would come out a display pixel shorter than the rest. The screen stays clear of
+  // a phone's notch and rounded corners (the safe area) and starts on a whole display pixel.
+  const safeArea = document.getElementById('safe-area');
+
+  function scaleFor(across, down, ratio, screen) {
+    const room = Math.min(across / screen.width, down / screen.height);
+    const whole = Math.max(1, Math.floor(room));
+    if (whole >= room * 0.9 || ratio < 2) return whole;
+    return Math.floor(room * 8) / 8;
+  }
+
   function fit() {
+    const screen = zorvat.screen;
+    if (!screen) return;
     const ratio = window.devicePixelRatio || 1;
-    const across = window.innerWidth * ratio;
-    const down = window.innerHeight * ratio;
-    const scale = Math.max(1, Math.min(Math.floor(across / canvas.width),
-                                       Math.floor(down / canvas.height)));
-    const left = Math.max(0, Math.floor((across - canvas.width * scale) / 2));
-    const top = Math.max(0, Math.floor((down - canvas.height * scale) / 2));
+    const edges = getComputedStyle(safeArea);
+    const [left, right, top, bottom] = ['Left', 'Right', 'Top', 'Bottom'].map(function(side) {
+      return (parseFloat(edges['padding' + side]) || 0) * ratio;
+    });
+    const across = window.innerWidth * ratio - left - right;
+    const down = window.innerHeight * ratio - top - bottom;
+    const scale = scaleFor(across, down, ratio, screen);
+    const multiple = Math.ceil(scale);
+    const x = left + Math.max(0, Math.floor((across - screen.width * scale) / 2));
+    const y = top + Math.max(0, Math.floor((down - screen.height * scale) / 2));
+    if (canvas.width !== screen.width * multiple || canvas.height !== screen.height * multiple) {
+      canvas.width = screen.width * multiple;
+      canvas.height = screen.height * multiple;
+      if (zorvat.redraw) zorvat.redraw();
+    }
     canvas.style.width = canvas.width + 'px';
     canvas.style.height = canvas.height + 'px';
-    canvas.style.transform =
-        'translate(' + left / ratio + 'px, ' + top / ratio + 'px) scale(' + scale / ratio + ')';
+    canvas.style.transform = 'translate(' + x / ratio + 'px, ' + y / ratio + 'px) scale(' +
+                             scale / (multiple * ratio) + ')';
+    canvas.classList.toggle('whole', scale === multiple);
     canvas.dataset.scale = scale;
   }
-  fit();
+  zorvat.fit = fit;
   window.addEventListener('resize', fit);
   // A window moved to a display of another pixel density is fitted again.
   (function watchDensity() {
