@@ -1,6 +1,7 @@
 // The program's start in the browser: the web backend, and on it what every entry does
 // (installing on a fresh device, whose hive lives in the page's local storage, the resources,
-// the icon, WinMain). When WinMain returns, the page says that the program has ended.
+// WinMain; the page has the program's icon already, drawn from it when the site is built). When
+// WinMain returns, the page says that the program has ended.
 #include <memory>
 
 #include "device/device.h"
