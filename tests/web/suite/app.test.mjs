@@ -175,6 +175,41 @@ test('after the first visit, the game plays to the win with the network gone', a
   }
 });
 
+test('served under a path of its server, the site installs, and plays offline there', async () => {
+  const site = await serve(SITE, 0, { prefix: '/games/zorvat/' });
+  const { context, page } = await s.profile();
+  try {
+    await open(page, site.url);
+    assert.equal(await activeWorker(page), `${site.url}sw.js`, 'the worker');
+    assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).scope), site.url,
+      'the worker\'s scope');
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'what keeps the browser from installing it');
+    const { url, data } = await cdp.send('Page.getAppManifest');
+    await cdp.detach();
+    const manifest = JSON.parse(data);
+    for (const field of ['id', 'start_url', 'scope'])
+      assert.equal(new URL(manifest[field], url).href, site.url, `the manifest's ${field}`);
+    for (const icon of manifest.icons)
+      assert.ok(new URL(icon.src, url).href.startsWith(site.url), `the icon ${icon.src}`);
+    assert.deepEqual((await siteCaches(page)).map((c) => c.split(' ')[1]), [site.url], 'the worker\'s cache');
+
+    await context.setOffline(true);
+    await page.reload();
+    await waitForStart(page);
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker served the page');
+    const stylus = await Stylus.on(page);
+    await stylus.tap(...PLACES.title);
+    await waitForMaze(page, 'sub-path-offline-game');
+    const outside = site.requests.filter((r) => !new URL(r, site.url).pathname.startsWith('/games/zorvat/'));
+    assert.deepEqual(outside, [], 'what the page asked for outside its path');
+  } finally {
+    await context.close();
+    await site.close();
+  }
+});
+
 // The files that the worker of a folder of the site keeps.
 const workerFiles = (site) =>
   Object.keys(JSON.parse(/const FILES = (\{[^}]*\});/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1]));

@@ -1,6 +1,6 @@
 // The suite's server: the site's files with the types a browser needs to run them (the module
 // compiled as it streams in only as application/wasm, a service worker only as JavaScript), and
-// nothing from outside the folder.
+// nothing from outside the folder; served under a path, nothing from outside that path.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { request } from 'node:http';
@@ -33,6 +33,30 @@ test('the server sends the site\'s files with their types and nothing outside it
       ['/../../../../etc/passwd', 404],
       ['/%2e%2e/%2e%2e/%2e%2e/%2e%2e/etc/passwd', 404],
       ['/..%2f..%2f..%2f..%2fetc/passwd', 404],
+    ]) {
+      const answer = await get(site.url, path);
+      assert.equal(answer.status, status, path);
+      if (type) assert.equal(answer.type, type, path);
+    }
+  } finally {
+    await site.close();
+  }
+});
+
+test('served under a path, the server sends the site there and nothing outside it', async () => {
+  const site = await serve(SITE, 0, { prefix: '/games/zorvat/' });
+  try {
+    assert.equal(new URL(site.url).pathname, '/games/zorvat/');
+    for (const [path, status, type] of [
+      ['/games/zorvat/', 200, 'text/html; charset=utf-8'],
+      ['/games/zorvat/zorvat.wasm', 200, 'application/wasm'],
+      ['/games/zorvat/sw.js', 200, 'text/javascript; charset=utf-8'],
+      ['/', 404],
+      ['/index.html', 404],
+      ['/games/index.html', 404],
+      ['/games/zorvat/../zorvat/index.html', 200],
+      ['/games/zorvat/../index.html', 404],
+      ['/games/zorvat/%2e%2e/%2e%2e/%2e%2e/%2e%2e/etc/passwd', 404],
     ]) {
       const answer = await get(site.url, path);
       assert.equal(answer.status, status, path);
