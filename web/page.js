@@ -10,6 +10,10 @@
 //   zorvat.anotherTab    set when Zorvat already runs in another tab, which was brought forward
 //   zorvat.movedAway     set when another tab took the game over and this one ended its own
 //   zorvat.onFirstFrame()  the program has shown its first frame
+//   zorvat.onSettingsNotKept(error)  the browser refuses to store the settings (the name of its
+//                        error): the program keeps them in memory
+//   zorvat.unreadableSettings  set by the program to the item of the storage that holds the
+//                        settings it has found it cannot start with
 // The program adds zorvat.screen (a 240 x 320 canvas of the screen's own pixels),
 // zorvat.redraw(), zorvat.wake(), zorvat.close(), zorvat.playHere(), zorvat.frames,
 // zorvat.firstFrameAt and zorvat.asyncify.
@@ -21,6 +25,9 @@
   const noticeText = document.getElementById('notice-text');
   const noticeCommand = document.getElementById('notice-command');
   const noticeButton = document.getElementById('notice-button');
+  const noticeDownload = document.getElementById('notice-download');
+  const note = document.getElementById('note');
+  const noteText = document.getElementById('note-text');
   const toast = document.getElementById('toast');
   const title = document.title;
 
@@ -32,6 +39,7 @@
     attention: attention,
     onEnded: ended,
     onFirstFrame: null,
+    onSettingsNotKept: settingsNotKept,
   };
   globalThis.zorvat = zorvat;
 
@@ -87,6 +95,20 @@
                              scale / (multiple * ratio) + ')';
     canvas.classList.toggle('whole', scale === multiple);
     canvas.dataset.scale = scale;
+    placeNote(x / ratio, y / ratio, screen.width * scale / ratio, screen.height * scale / ratio);
+  }
+
+  // The note about the page (settingsNotKept) lies in the room the screen leaves below it, or
+  // else beside it, or where there is neither, over the screen's foot until it is closed.
+  function placeNote(left, top, width, height) {
+    const below = window.innerHeight - top - height;
+    const beside = window.innerWidth - left - width;
+    const room = below >= 64 ? [0, top + height, window.innerWidth, below]
+               : beside >= 160 ? [left + width, 0, beside, window.innerHeight]
+               : [0, window.innerHeight - 96, window.innerWidth, 96];
+    ['left', 'top', 'width', 'height'].forEach(function(side, i) {
+      note.style[side] = room[i] + 'px';
+    });
   }
   zorvat.fit = fit;
   window.addEventListener('resize', fit);
@@ -96,14 +118,23 @@
         .addEventListener('change', function() { fit(); watchDensity(); }, {once: true});
   })();
 
-  // A notice over the screen: its words, a command to copy if it has one, and a button if it
-  // has one (its label and what it does).
+  // A notice over the screen: its words, a command to copy if it has one, a text to download if
+  // it has one (its label, the file's name and the text), and a button if it has one (its label
+  // and what it does).
   let noticeAction = null;
   function showNotice(text, options) {
-    const {command = null, button = null} = options || {};
+    const {command = null, download = null, button = null} = options || {};
     noticeText.textContent = text;
     noticeCommand.textContent = command || '';
     noticeCommand.hidden = command === null;
+    if (noticeDownload.href) URL.revokeObjectURL(noticeDownload.href);
+    noticeDownload.hidden = download === null;
+    noticeDownload.removeAttribute('href');
+    if (download) {
+      noticeDownload.textContent = download.label;
+      noticeDownload.download = download.name;
+      noticeDownload.href = URL.createObjectURL(new Blob([download.text], {type: 'text/plain'}));
+    }
     noticeButton.hidden = button === null;
     noticeButton.disabled = false;
     noticeAction = button && button.action;
@@ -126,9 +157,59 @@
     });
   }};
 
+  // Settings that the program cannot start with (message 500), which it would find again at
+  // every start: the page offers them for download, and to put them aside, kept under another
+  // name beside the new ones (as the device keeps a damaged hive, with ".bad" added, and a number
+  // when that is taken), and start again with the installed settings.
+  function offerToPutAside(key) {
+    let text = null;
+    try {
+      text = localStorage.getItem(key);
+    } catch (error) {
+      console.warn('Zorvat cannot read its settings:', error);
+    }
+    if (text === null) {
+      showNotice('Zorvat has ended.', {button: startAgain});
+      return;
+    }
+    const download = {label: 'Download them', name: 'zorvat-settings.reg', text: text};
+    showNotice('Zorvat cannot start with the settings this browser has stored for it. They can be ' +
+               'put aside, kept under another name, and Zorvat started again with its first ' +
+               'settings.', {
+      download: download,
+      button: {label: 'Put them aside and start again', action: function() {
+        try {
+          let aside = key + '.bad';
+          for (let n = 2; localStorage.getItem(aside) !== null; ++n) aside = key + '.bad-' + n;
+          localStorage.setItem(aside, text);
+        } catch (error) {
+          console.warn('Zorvat cannot keep its old settings:', error);
+          showNotice('There is no room in this browser\'s storage to keep them under another ' +
+                     'name. Download them to keep them, and start again without them.', {
+            download: download,
+            button: {label: 'Start again without them', action: function() { startAfresh(key); }},
+          });
+          return;
+        }
+        startAfresh(key);
+      }},
+    });
+  }
+
+  function startAfresh(key) {
+    try {
+      localStorage.removeItem(key);
+    } catch (error) {
+      console.warn('Zorvat cannot remove its old settings:', error);
+    }
+    location.reload();
+  }
+
   function ended() {
     if (zorvat.error !== undefined) return;
-    if ((zorvat.anotherTab || zorvat.movedAway) && zorvat.playHere) {
+    if (zorvat.unreadableSettings !== undefined) {
+      offerToPutAside(zorvat.unreadableSettings);
+    } else if ((zorvat.anotherTab || zorvat.movedAway) && zorvat.playHere) {
       showNotice(zorvat.movedAway ? 'Zorvat is now playing in another tab.'
                                   : 'Zorvat is already running in another tab.',
                  {button: playHere});
@@ -136,6 +217,22 @@
       showNotice('Zorvat has ended.', {button: startAgain});
     }
   }
+
+  // The browser will not keep the settings (the program keeps them in memory): the page says
+  // so, once, beside the game, until the note is closed.
+  function settingsNotKept(error) {
+    if (settingsNotKept.said) return;
+    settingsNotKept.said = true;
+    noteText.textContent = error === 'QuotaExceededError'
+        ? 'This browser\'s storage for the site is full, so Zorvat\'s settings will not be kept ' +
+          'once the page closes. The game plays as usual.'
+        : 'This browser does not let the site store anything, so Zorvat\'s settings will not be ' +
+          'kept once the page closes. The game plays as usual.';
+    note.hidden = false;
+  }
+  document.getElementById('note-button').addEventListener('click', function() {
+    note.hidden = true;
+  });
 
   let toastTimer = null;
   function showToast(text) {

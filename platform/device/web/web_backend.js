@@ -246,6 +246,12 @@ mergeInto(LibraryManager.library, {
     return now - new Date(now).getTimezoneOffset() * 60000;
   },
 
+  // The program has shown that the settings stored in the item `hive` cannot be read: once it
+  // has ended, the page offers to put them aside (zorvat.unreadableSettings).
+  zorvat_web_settings_unreadable: function(hive) {
+    zorvat.unreadableSettings = UTF8ToString(hive);
+  },
+
   // WinMain has returned: the page shows that the program ended.
   zorvat_web_ended: function(code) {
     zorvat.ended = code;
