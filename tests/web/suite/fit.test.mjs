@@ -126,6 +126,19 @@ for (const screen of SCREENS) {
       });
 
       if (!phone) return;
+      await t.test('turned over and back, the screen fills the window again, every pixel shown', async () => {
+        for (const turned of [{ ...screen, width: height, height: width, fills: screen.fills === 'width' ? 'height' : 'width' }, screen]) {
+          await page.setViewportSize({ width: turned.width, height: turned.height });
+          // Once the page has heard of the new size; then, if never, what is wrong.
+          await waitUntil('', async () => Boolean(await checkPlacement(page, turned)), 3000).catch(() => {});
+          await checkPlacement(page, turned);
+          const { screen: pixels, shown } = await screenAndPicture(page);
+          const wrong = misdrawn(shown, pixels);
+          if (wrong.length > 0) await keepPage(page, `fit-${name}-turned-misdrawn`);
+          assert.deepEqual(wrong.slice(0, 5), [], `${wrong.length} display pixels of another colour, ${turned.width} x ${turned.height}`);
+        }
+      });
+
       await t.test('offline, the page loads again, fills the window and plays', async () => {
         await context.setOffline(true);
         await page.reload();
