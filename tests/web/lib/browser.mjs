@@ -58,6 +58,18 @@ export async function open(page, url) {
     null, { timeout: 15000 });
 }
 
+// The address of the worker that keeps the site, once one is active (a worker that never
+// installs fails the test in ten seconds).
+export async function activeWorker(page, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const url = await page.evaluate(async () => (await navigator.serviceWorker.getRegistration())?.active?.scriptURL);
+    if (url) return url;
+    if (Date.now() > until) throw new Error(`no worker of the site became active within ${timeout} ms`);
+    await new Promise((done) => setTimeout(done, 50));
+  }
+}
+
 // The screen's pixels as RGBA, one per device pixel, as the program last showed them.
 export async function readScreen(page) {
   const { width, height, base64 } = await page.evaluate(() => {

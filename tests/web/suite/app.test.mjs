@@ -10,7 +10,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { keepPage, open, readScreen, Stylus, waitForMaze } from '../lib/browser.mjs';
+import { activeWorker, keepPage, open, readScreen, Stylus, waitForMaze } from '../lib/browser.mjs';
 import { decodePng, readPng } from '../lib/png.mjs';
 import { PLACES, tapToWin } from '../lib/screens.mjs';
 import { serve, SITE } from '../lib/server.mjs';
@@ -19,9 +19,6 @@ import { session } from '../lib/session.mjs';
 const s = session();
 const WEB = fileURLToPath(new URL('../../../web/', import.meta.url));
 
-// The address of the worker that controls the site, once one is active.
-const activeWorker = (page) =>
-  page.evaluate(async () => (await navigator.serviceWorker.ready).active.scriptURL);
 const siteCaches = (page) => page.evaluate(() => caches.keys());
 
 // Waits, through any loads of the page on the way, for the program's first frame on a page for

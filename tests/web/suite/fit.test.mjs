@@ -6,7 +6,7 @@
 // cells; on a phone the page plays again offline, and another tab takes the game over.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasPlacement, keepPage, open, readScreen, SCREEN, Stylus, waitForMaze } from '../lib/browser.mjs';
+import { activeWorker, canvasPlacement, keepPage, open, readScreen, SCREEN, Stylus, waitForMaze } from '../lib/browser.mjs';
 import { misdrawn, screenAndPicture, shownScreen, wallWidths } from '../lib/display.mjs';
 import { findPath, readMaze } from '../lib/maze.mjs';
 import { PLACES } from '../lib/screens.mjs';
@@ -80,9 +80,7 @@ for (const screen of SCREENS) {
     const page = await context.newPage();
     try {
       await open(page, s.site.url);
-      // The worker that keeps the site for offline play, installed.
-      await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration())?.active != null,
-        null, { timeout: 10000, polling: 100 });
+      await activeWorker(page);
       let fitted;
       await t.test('the screen fills the window', async () => {
         fitted = await checkPlacement(page, screen);
