@@ -1,6 +1,7 @@
 // zorvat-icons: the program's icon (resource 101) as PNG files, each enlarged by a whole number
 // from the icon's own image that fits it best: the desktop's set, or one file of a given size
-// (the web app's icons), plain or maskable.
+// (the web app's icons), plain, or opaque on the navigation bar's blue for launchers and home
+// screens.
 #include <windows.h>
 
 #include <cstdio>
@@ -26,7 +27,10 @@ constexpr const char* kUsage =
     "         writes the icon at SIZE x SIZE pixels to FILE\n"
     "       zorvat-icons --maskable SIZE FILE\n"
     "         the same, opaque: the icon within the middle 80% of a square of the navigation\n"
-    "         bar's blue, for launchers that cut icons to their own shape\n";
+    "         bar's blue, for launchers that cut icons to their own shape\n"
+    "       zorvat-icons --touch SIZE FILE\n"
+    "         the same, the icon as large as it fits, for a phone's home screen, which rounds\n"
+    "         the corners of the square and shows no transparency\n";
 
 using ce::resource::DibImage;
 
@@ -51,20 +55,22 @@ bool WritePlain(const ce::resource::Icon& icon, int size, const std::string& pat
                  path);
 }
 
-// Launchers cut a maskable icon to a circle, a rounded square or a drop, each of which keeps
-// at least the middle circle four fifths across: the round emblem, enlarged by the largest
-// whole number that keeps it inside that circle, on the blue of the navigation bar's top row.
-bool WriteMaskable(const ce::resource::Icon& icon, int size, const std::string& path) {
+// An opaque square of the navigation bar's blue with the round emblem in its middle, enlarged by
+// the largest whole number that keeps it within `fifths` fifths of the side. Launchers cut a
+// maskable icon to a circle, a rounded square or a drop, each of which keeps at least the
+// middle circle four fifths across; a phone's home screen rounds the corners of the whole
+// square, which the round emblem stays clear of.
+bool WriteOnBlue(const ce::resource::Icon& icon, int size, int fifths, const std::string& path) {
   const DibImage* best = nullptr;
   for (const DibImage& image : icon.Images())
-    if (image.width == image.height && image.width * 5 <= size * 4 &&
+    if (image.width == image.height && image.width * 5 <= size * fifths &&
         (best == nullptr || image.width > best->width))
       best = &image;
   if (best == nullptr) {
     std::fprintf(stderr, "zorvat-icons: no image of the icon fits %d pixels\n", size);
     return false;
   }
-  const int scale = size * 4 / 5 / best->width;
+  const int scale = size * fifths / 5 / best->width;
   const int offset = (size - best->width * scale) / 2;
   const COLORREF blue = ce::shell::NavBarShade(0);
   const uint32_t back[3] = {GetRValue(blue), GetGValue(blue), GetBValue(blue)};
@@ -104,13 +110,16 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     char* end = nullptr;
     const long size = std::strtol(argv[2], &end, 10);
-    if ((mode != "--png" && mode != "--maskable") || *end != '\0' || size < 1 || size > 4096) {
+    if ((mode != "--png" && mode != "--maskable" && mode != "--touch") || *end != '\0' ||
+        size < 1 || size > 4096) {
       std::fputs(kUsage, stderr);
       return 2;
     }
     const std::string path = argv[3];
-    const bool written = mode == "--png" ? WritePlain(*icon, static_cast<int>(size), path)
-                                         : WriteMaskable(*icon, static_cast<int>(size), path);
+    const int side = static_cast<int>(size);
+    const bool written = mode == "--png"        ? WritePlain(*icon, side, path)
+                         : mode == "--maskable" ? WriteOnBlue(*icon, side, 4, path)
+                                                : WriteOnBlue(*icon, side, 5, path);
     return written ? 0 : 1;
   }
 

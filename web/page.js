@@ -2,14 +2,20 @@
 // that keeps the site for offline play (sw.js), the program's loading, and the hooks on
 // globalThis.zorvat that the program and the code of the other tabs use.
 //
-//   zorvat.canvas        the 240 x 320 canvas the program draws into (its data-scale: display
-//                        pixels per device pixel)
+//   zorvat.canvas        the canvas the page shows the screen on (its data-scale: display
+//                        pixels per pixel of the screen)
+//   zorvat.fit()         fits the canvas to the window again, once the program has its screen
 //   zorvat.attention()   another start of Zorvat came to this tab: bring the page to the front
 //   zorvat.onEnded(code) the program has ended (zorvat.ended holds its exit code)
 //   zorvat.anotherTab    set when Zorvat already runs in another tab, which was brought forward
 //   zorvat.movedAway     set when another tab took the game over and this one ended its own
 //   zorvat.onFirstFrame()  the program has shown its first frame
-// The program adds zorvat.wake(), zorvat.close(), zorvat.playHere(), zorvat.frames,
+//   zorvat.onSettingsNotKept(error)  the browser refuses to store the settings (the name of its
+//                        error): the program keeps them in memory
+//   zorvat.unreadableSettings  set by the program to the item of the storage that holds the
+//                        settings it has found it cannot start with
+// The program adds zorvat.screen (a 240 x 320 canvas of the screen's own pixels),
+// zorvat.redraw(), zorvat.wake(), zorvat.close(), zorvat.playHere(), zorvat.frames,
 // zorvat.firstFrameAt and zorvat.asyncify.
 'use strict';
 
@@ -19,6 +25,9 @@
   const noticeText = document.getElementById('notice-text');
   const noticeCommand = document.getElementById('notice-command');
   const noticeButton = document.getElementById('notice-button');
+  const noticeDownload = document.getElementById('notice-download');
+  const note = document.getElementById('note');
+  const noteText = document.getElementById('note-text');
   const toast = document.getElementById('toast');
   const title = document.title;
 
@@ -30,30 +39,78 @@
     attention: attention,
     onEnded: ended,
     onFirstFrame: null,
+    onSettingsNotKept: settingsNotKept,
   };
   globalThis.zorvat = zorvat;
 
-  // The screen at the largest whole number of the display's pixels per device pixel that fits
-  // the window (at least one), centred on a whole display pixel. The canvas keeps its own size in
-  // page pixels and is scaled and placed by a transform: lengths of the layout itself are kept in
-  // 64ths of a page pixel, which at some densities (3 display pixels a page pixel) cannot hold a
-  // whole number of display pixels, so that some rows of the screen would come out a display
-  // pixel shorter than the rest.
+  // The screen as large as the window lets it be. A whole number of display pixels for each of
+  // the screen's pixels keeps every pixel a sharp square of one size, and is taken when it fills
+  // nine tenths of the window's height or width, whichever bounds it, or when display pixels are
+  // as coarse as a page pixel (a desktop's), where a part of one would show. Otherwise, on a
+  // display of fine pixels (a phone's), the screen fills its side by a fraction, in eighths of
+  // a display pixel, so that whole display pixels repeat every eight pixels of the screen.
+  //
+  // The canvas holds the screen at the next whole number of its pixels above that fraction, each
+  // pixel a square (web_backend.js draws it so), and the browser shrinks it by less than a pixel
+  // in each, blending a display pixel at the edges: a wall one pixel wide comes out as wide
+  // everywhere, where drawing the screen straight at the fraction would make some walls one
+  // display pixel narrower than the others.
+  //
+  // The canvas keeps its own size in page pixels and is scaled and placed by a transform:
+  // lengths of the layout itself are kept in 64ths of a page pixel, which at some densities (3
+  // display pixels a page pixel) cannot hold a whole number of display pixels, so that some rows
+  // of the screen would come out a display pixel shorter than the rest. The screen stays clear of
+  // a phone's notch and rounded corners (the safe area) and starts on a whole display pixel.
+  const safeArea = document.getElementById('safe-area');
+
+  function scaleFor(across, down, ratio, screen) {
+    const room = Math.min(across / screen.width, down / screen.height);
+    const whole = Math.max(1, Math.floor(room));
+    if (whole >= room * 0.9 || ratio < 2) return whole;
+    return Math.floor(room * 8) / 8;
+  }
+
   function fit() {
+    const screen = zorvat.screen;
+    if (!screen) return;
     const ratio = window.devicePixelRatio || 1;
-    const across = window.innerWidth * ratio;
-    const down = window.innerHeight * ratio;
-    const scale = Math.max(1, Math.min(Math.floor(across / canvas.width),
-                                       Math.floor(down / canvas.height)));
-    const left = Math.max(0, Math.floor((across - canvas.width * scale) / 2));
-    const top = Math.max(0, Math.floor((down - canvas.height * scale) / 2));
+    const edges = getComputedStyle(safeArea);
+    const [left, right, top, bottom] = ['Left', 'Right', 'Top', 'Bottom'].map(function(side) {
+      return (parseFloat(edges['padding' + side]) || 0) * ratio;
+    });
+    const across = window.innerWidth * ratio - left - right;
+    const down = window.innerHeight * ratio - top - bottom;
+    const scale = scaleFor(across, down, ratio, screen);
+    const multiple = Math.ceil(scale);
+    const x = left + Math.max(0, Math.floor((across - screen.width * scale) / 2));
+    const y = top + Math.max(0, Math.floor((down - screen.height * scale) / 2));
+    if (canvas.width !== screen.width * multiple || canvas.height !== screen.height * multiple) {
+      canvas.width = screen.width * multiple;
+      canvas.height = screen.height * multiple;
+      if (zorvat.redraw) zorvat.redraw();
+    }
     canvas.style.width = canvas.width + 'px';
     canvas.style.height = canvas.height + 'px';
-    canvas.style.transform =
-        'translate(' + left / ratio + 'px, ' + top / ratio + 'px) scale(' + scale / ratio + ')';
+    canvas.style.transform = 'translate(' + x / ratio + 'px, ' + y / ratio + 'px) scale(' +
+                             scale / (multiple * ratio) + ')';
+    canvas.classList.toggle('whole', scale === multiple);
     canvas.dataset.scale = scale;
+    placeNote(x / ratio, y / ratio, screen.width * scale / ratio, screen.height * scale / ratio);
   }
-  fit();
+
+  // The note about the page (settingsNotKept) lies in the room the screen leaves below it, or
+  // else beside it, or where there is neither, over the screen's foot until it is closed.
+  function placeNote(left, top, width, height) {
+    const below = window.innerHeight - top - height;
+    const beside = window.innerWidth - left - width;
+    const room = below >= 64 ? [0, top + height, window.innerWidth, below]
+               : beside >= 160 ? [left + width, 0, beside, window.innerHeight]
+               : [0, window.innerHeight - 96, window.innerWidth, 96];
+    ['left', 'top', 'width', 'height'].forEach(function(side, i) {
+      note.style[side] = room[i] + 'px';
+    });
+  }
+  zorvat.fit = fit;
   window.addEventListener('resize', fit);
   // A window moved to a display of another pixel density is fitted again.
   (function watchDensity() {
@@ -61,14 +118,23 @@
         .addEventListener('change', function() { fit(); watchDensity(); }, {once: true});
   })();
 
-  // A notice over the screen: its words, a command to copy if it has one, and a button if it
-  // has one (its label and what it does).
+  // A notice over the screen: its words, a command to copy if it has one, a text to download if
+  // it has one (its label, the file's name and the text), and a button if it has one (its label
+  // and what it does).
   let noticeAction = null;
   function showNotice(text, options) {
-    const {command = null, button = null} = options || {};
+    const {command = null, download = null, button = null} = options || {};
     noticeText.textContent = text;
     noticeCommand.textContent = command || '';
     noticeCommand.hidden = command === null;
+    if (noticeDownload.href) URL.revokeObjectURL(noticeDownload.href);
+    noticeDownload.hidden = download === null;
+    noticeDownload.removeAttribute('href');
+    if (download) {
+      noticeDownload.textContent = download.label;
+      noticeDownload.download = download.name;
+      noticeDownload.href = URL.createObjectURL(new Blob([download.text], {type: 'text/plain'}));
+    }
     noticeButton.hidden = button === null;
     noticeButton.disabled = false;
     noticeAction = button && button.action;
@@ -91,9 +157,59 @@
     });
   }};
 
+  // Settings that the program cannot start with (message 500), which it would find again at
+  // every start: the page offers them for download, and to put them aside, kept under another
+  // name beside the new ones (as the device keeps a damaged hive, with ".bad" added, and a number
+  // when that is taken), and start again with the installed settings.
+  function offerToPutAside(key) {
+    let text = null;
+    try {
+      text = localStorage.getItem(key);
+    } catch (error) {
+      console.warn('Zorvat cannot read its settings:', error);
+    }
+    if (text === null) {
+      showNotice('Zorvat has ended.', {button: startAgain});
+      return;
+    }
+    const download = {label: 'Download them', name: 'zorvat-settings.reg', text: text};
+    showNotice('Zorvat cannot start with the settings this browser has stored for it. They can be ' +
+               'put aside, kept under another name, and Zorvat started again with its first ' +
+               'settings.', {
+      download: download,
+      button: {label: 'Put them aside and start again', action: function() {
+        try {
+          let aside = key + '.bad';
+          for (let n = 2; localStorage.getItem(aside) !== null; ++n) aside = key + '.bad-' + n;
+          localStorage.setItem(aside, text);
+        } catch (error) {
+          console.warn('Zorvat cannot keep its old settings:', error);
+          showNotice('There is no room in this browser\'s storage to keep them under another ' +
+                     'name. Download them to keep them, and start again without them.', {
+            download: download,
+            button: {label: 'Start again without them', action: function() { startAfresh(key); }},
+          });
+          return;
+        }
+        startAfresh(key);
+      }},
+    });
+  }
+
+  function startAfresh(key) {
+    try {
+      localStorage.removeItem(key);
+    } catch (error) {
+      console.warn('Zorvat cannot remove its old settings:', error);
+    }
+    location.reload();
+  }
+
   function ended() {
     if (zorvat.error !== undefined) return;
-    if ((zorvat.anotherTab || zorvat.movedAway) && zorvat.playHere) {
+    if (zorvat.unreadableSettings !== undefined) {
+      offerToPutAside(zorvat.unreadableSettings);
+    } else if ((zorvat.anotherTab || zorvat.movedAway) && zorvat.playHere) {
       showNotice(zorvat.movedAway ? 'Zorvat is now playing in another tab.'
                                   : 'Zorvat is already running in another tab.',
                  {button: playHere});
@@ -101,6 +217,22 @@
       showNotice('Zorvat has ended.', {button: startAgain});
     }
   }
+
+  // The browser will not keep the settings (the program keeps them in memory): the page says
+  // so, once, beside the game, until the note is closed.
+  function settingsNotKept(error) {
+    if (settingsNotKept.said) return;
+    settingsNotKept.said = true;
+    noteText.textContent = error === 'QuotaExceededError'
+        ? 'This browser\'s storage for the site is full, so Zorvat\'s settings will not be kept ' +
+          'once the page closes. The game plays as usual.'
+        : 'This browser does not let the site store anything, so Zorvat\'s settings will not be ' +
+          'kept once the page closes. The game plays as usual.';
+    note.hidden = false;
+  }
+  document.getElementById('note-button').addEventListener('click', function() {
+    note.hidden = true;
+  });
 
   let toastTimer = null;
   function showToast(text) {

@@ -16,8 +16,6 @@
 #include "device/sdl/sdl_backend.h"
 #include "registry/hive_file.h"
 #include "registry/registry.h"
-#include "resource/program_module.h"
-#include "user/message_box.h"
 #include "user/messaging.h"
 #ifdef ZORVAT_TEST_CLOCK
 #include "device/entry/stopped_clock.h"
@@ -174,19 +172,12 @@ int ResetSettings(ce::DeviceSettings& settings) {
 // Message 500 ends a start whose settings cannot be read. Its box does not say where they are
 // or how to put them right; on the desktop, standard error says both while it is up.
 void ExplainUnreadableSettings(ce::Device& device) {
-  constexpr UINT kSettingsUnreadable = 500;
-  HINSTANCE program = ce::resource::RegisterProgramModule();
-  wchar_t text[256];
-  if (program == nullptr || LoadStringW(program, kSettingsUnreadable, text, 256) == 0) return;
-  ce::user::WatchMessageBoxes(
-      [message = std::wstring(text), hive = device.Registry().Hive().Path()](
-          const std::wstring& shown) {
-        if (shown != message) return;
-        std::fprintf(stderr,
-                     "zorvat: the settings in %s cannot be read; zorvat --reset-settings puts "
-                     "the installed values back\n",
-                     hive.c_str());
-      });
+  ce::WatchForUnreadableSettings([hive = device.Registry().Hive().Path()] {
+    std::fprintf(stderr,
+                 "zorvat: the settings in %s cannot be read; zorvat --reset-settings puts "
+                 "the installed values back\n",
+                 hive.c_str());
+  });
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 #include "registry/registry.h"
 #include "resource/module_table.h"
 #include "resource/program_module.h"
+#include "user/message_box.h"
 
 namespace ce {
 
@@ -28,6 +30,17 @@ void ShowProgramIcon(Device& device, HINSTANCE instance) {
 }
 
 }  // namespace
+
+void WatchForUnreadableSettings(std::function<void()> shown) {
+  constexpr UINT kSettingsUnreadable = 500;
+  HINSTANCE program = resource::RegisterProgramModule();
+  wchar_t text[256];
+  if (program == nullptr || LoadStringW(program, kSettingsUnreadable, text, 256) == 0) return;
+  user::WatchMessageBoxes([message = std::wstring(text), shown = std::move(shown)](
+                              const std::wstring& box) {
+    if (box == message) shown();
+  });
+}
 
 int StartProgram(Device& device) {
   // A device that has never run the program installs it first.

@@ -3,11 +3,18 @@
 // devices, and runs WinMain.
 #pragma once
 
+#include <functional>
+
 #include "device/device.h"
 
 namespace ce {
 
 // WinMain's exit code; 1 when the program's resources are damaged.
 int StartProgram(Device& device);
+
+// Calls `shown` whenever a message box shows message 500, which ends a start whose stored
+// settings cannot be read, so that the entry can say on its host where they are and what puts
+// them right.
+void WatchForUnreadableSettings(std::function<void()> shown);
 
 }  // namespace ce

@@ -18,7 +18,6 @@ void zorvat_web_wake();
 void zorvat_web_present(const uint32_t* pixels, int stride, int left, int top, int right,
                         int bottom);
 void zorvat_web_raise();
-void zorvat_web_set_icon(int width, int height, const uint32_t* pixels);
 double zorvat_web_local_time();
 }
 
@@ -65,11 +64,6 @@ class WebBackend final : public Backend {
   }
 
   void Raise() override { zorvat_web_raise(); }
-
-  void SetWindowIcon(int width, int height, std::span<const uint32_t> pixels) override {
-    if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) return;
-    zorvat_web_set_icon(width, height, pixels.data());
-  }
 
   bool Play(std::shared_ptr<const sound::Pcm> pcm, sound::Voice voice,
             const std::string& /*what*/) override {

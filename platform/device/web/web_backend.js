@@ -26,6 +26,7 @@ mergeInto(LibraryManager.library, {
     pointer: null,    // the pointer that is down, if one is
     last: null,       // the screen pixel the stylus was last reported at
     focused: true,    // as the device last heard
+    screen: null,     // a canvas of the screen's own pixels, and its context
     context: null,
     image: null,      // the screen as the canvas takes it, and its pixels as 32-bit words
     words: null,
@@ -53,6 +54,17 @@ mergeInto(LibraryManager.library, {
     listen: function(target, type, handler, options) {
       target.addEventListener(type, handler, options);
       WebDevice.removers.push(function() { target.removeEventListener(type, handler, options); });
+    },
+
+    // Copies a rectangle of the screen to the canvas the page shows, which holds it at a whole
+    // number of its pixels for each of the screen's (the page sets its size, page.js), each
+    // pixel a square.
+    show: function(left, top, width, height) {
+      var view = zorvat.canvas.getContext('2d', {alpha: false});
+      var multiple = zorvat.canvas.width / WebDevice.width;
+      view.imageSmoothingEnabled = false;
+      view.drawImage(WebDevice.screen, left, top, width, height,
+                     left * multiple, top * multiple, width * multiple, height * multiple);
     },
 
     // A page position to screen pixels, whatever size the canvas is shown at; outside the
@@ -127,11 +139,17 @@ mergeInto(LibraryManager.library, {
     var canvas = zorvat.canvas;
     d.width = width;
     d.height = height;
-    canvas.width = width;
-    canvas.height = height;
-    d.context = canvas.getContext('2d', {alpha: false});
+    d.screen = document.createElement('canvas');
+    d.screen.width = width;
+    d.screen.height = height;
+    d.context = d.screen.getContext('2d', {alpha: false});
     d.image = d.context.createImageData(width, height);
     d.words = new Uint32Array(d.image.data.buffer);
+    // The page sizes the canvas for the screen, and shows it again whole when it does; the
+    // screen stays shown once the program has ended.
+    zorvat.screen = d.screen;
+    zorvat.redraw = function() { d.show(0, 0, width, height); };
+    if (zorvat.fit) zorvat.fit();
     zorvat.frames = 0;
     zorvat.asyncify = {peak: 0, size: Asyncify.StackSize};
 
@@ -210,6 +228,7 @@ mergeInto(LibraryManager.library, {
       }
     }
     d.context.putImageData(d.image, 0, 0, left, top, right - left, bottom - top);
+    d.show(left, top, right - left, bottom - top);
     zorvat.frames++;
     if (zorvat.firstFrameAt === undefined) {
       zorvat.firstFrameAt = performance.now();
@@ -221,43 +240,16 @@ mergeInto(LibraryManager.library, {
     if (zorvat.attention) zorvat.attention();
   },
 
-  // The page's icon is drawn once the program waits for the first time, after its first frame:
-  // encoding it takes as long as a good part of the start.
-  zorvat_web_set_icon__deps: ['$setPageIcon'],
-  zorvat_web_set_icon: function(width, height, pixels) {
-    var copy = HEAPU32.slice(pixels >> 2, (pixels >> 2) + width * height);
-    setTimeout(function() { setPageIcon(width, height, copy); }, 0);
-  },
-
-  // The icon's pixels are 0xAARRGGBB words with straight alpha, as a PNG for the favicon.
-  $setPageIcon: function(width, height, pixels) {
-    var canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    var context = canvas.getContext('2d');
-    var image = context.createImageData(width, height);
-    for (var i = 0; i < width * height; i++) {
-      var p = pixels[i];
-      image.data[4 * i] = p >>> 16 & 0xFF;
-      image.data[4 * i + 1] = p >>> 8 & 0xFF;
-      image.data[4 * i + 2] = p & 0xFF;
-      image.data[4 * i + 3] = p >>> 24;
-    }
-    context.putImageData(image, 0, 0);
-    var link = document.querySelector('link[rel~="icon"]');
-    if (!link) {
-      link = document.createElement('link');
-      link.rel = 'icon';
-      document.head.appendChild(link);
-    }
-    link.type = 'image/png';
-    link.href = canvas.toDataURL('image/png');
-  },
-
   // Milliseconds since the epoch as the local clock reads them.
   zorvat_web_local_time: function() {
     var now = Date.now();
     return now - new Date(now).getTimezoneOffset() * 60000;
+  },
+
+  // The program has shown that the settings stored in the item `hive` cannot be read: once it
+  // has ended, the page offers to put them aside (zorvat.unreadableSettings).
+  zorvat_web_settings_unreadable: function(hive) {
+    zorvat.unreadableSettings = UTF8ToString(hive);
   },
 
   // WinMain has returned: the page shows that the program ended.

@@ -58,10 +58,22 @@ export async function open(page, url) {
     null, { timeout: 15000 });
 }
 
-// The canvas's pixels as RGBA, one per device pixel.
+// The address of the worker that keeps the site, once one is active (a worker that never
+// installs fails the test in ten seconds).
+export async function activeWorker(page, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const url = await page.evaluate(async () => (await navigator.serviceWorker.getRegistration())?.active?.scriptURL);
+    if (url) return url;
+    if (Date.now() > until) throw new Error(`no worker of the site became active within ${timeout} ms`);
+    await new Promise((done) => setTimeout(done, 50));
+  }
+}
+
+// The screen's pixels as RGBA, one per device pixel, as the program last showed them.
 export async function readScreen(page) {
   const { width, height, base64 } = await page.evaluate(() => {
-    const canvas = globalThis.zorvat.canvas;
+    const canvas = globalThis.zorvat.screen;
     const copy = document.createElement('canvas');
     copy.width = canvas.width;
     copy.height = canvas.height;
@@ -76,18 +88,21 @@ export async function readScreen(page) {
   return makeImage(width, height, new Uint8Array(Buffer.from(base64, 'base64')));
 }
 
-// Where the canvas's content lies on the page and how many page pixels a device pixel takes.
+// Where the canvas's content lies on the page, how many page pixels a device pixel takes, and
+// how many pixels of its own the canvas holds for each (its multiple).
 export async function canvasPlacement(page) {
   return page.evaluate(() => {
     const canvas = globalThis.zorvat.canvas;
+    const screen = globalThis.zorvat.screen;
     const box = canvas.getBoundingClientRect();
     const style = getComputedStyle(canvas);
     const side = (name) => parseFloat(style[`border${name}Width`]) + parseFloat(style[`padding${name}`]);
     const left = box.left + side('Left'), top = box.top + side('Top');
     const width = box.width - side('Left') - side('Right');
     const height = box.height - side('Top') - side('Bottom');
-    return { left, top, width, height, canvasWidth: canvas.width, canvasHeight: canvas.height,
-      scale: width / canvas.width, scaleY: height / canvas.height };
+    return { left, top, width, height, canvasWidth: screen.width, canvasHeight: screen.height,
+      scale: width / screen.width, scaleY: height / screen.height,
+      multiple: canvas.width / screen.width, multipleY: canvas.height / screen.height };
   });
 }
 

@@ -4,7 +4,11 @@
 // sends as a static host does, with the first of the encodings it is given that the browser
 // accepts.
 //
-//   node tests/web/lib/server.mjs [FOLDER] [PORT]    serves FOLDER (build-web/site) until ^C
+// It may serve the folder under a path of the server's (a prefix, "/games/zorvat/"), as a host
+// of many sites does, and nothing outside that path.
+//
+//   node tests/web/lib/server.mjs [FOLDER] [PORT] [PREFIX]    serves FOLDER (build-web/site)
+//                                                             at PREFIX (/) until ^C
 import { createServer } from 'node:http';
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { extname, join, resolve, sep } from 'node:path';
@@ -29,11 +33,14 @@ export const CONTENT_TYPES = {
 export const SITE = process.env.ZORVAT_SITE ??
   fileURLToPath(new URL('../../../build-web/site/', import.meta.url));
 
-// The file that a request's path names, or null when it lies outside the folder or is none.
-function fileFor(root, url) {
+// The file that a request's path names below the prefix, or null when it lies outside the
+// prefix or the folder or is none.
+function fileFor(root, prefix, url) {
   let path;
   try {
-    path = decodeURIComponent(new URL(url, 'http://localhost').pathname);
+    path = new URL(url, 'http://localhost').pathname;
+    if (!path.startsWith(prefix)) return null;
+    path = decodeURIComponent(path.slice(prefix.length - 1));
   } catch {
     return null;
   }
@@ -54,11 +61,13 @@ function encodingFor(request, encodings) {
   return Object.keys(encodings).find((name) => accepted.includes(name)) ?? null;
 }
 
-// Starts serving `root`; resolves to { url, port, requests, close() } once it listens, where
-// `requests` lists the path of every request in its order. `redirects` sends paths on to others
+// Starts serving `root` at `prefix` (a path that begins and ends with "/"); resolves to { url,
+// port, requests, close() } once it listens, where `url` is the site's address and `requests`
+// lists the path of every request in its order. `redirects` sends paths on to others
 // ({'/index.html': '/'}, as some servers do). With `encodings`, every file goes out compressed
 // by the first of them that the browser accepts.
-export function serve(root = SITE, port = 0, { redirects = {}, encodings = {} } = {}) {
+export function serve(root = SITE, port = 0, { redirects = {}, encodings = {}, prefix = '/' } = {}) {
+  if (!prefix.startsWith('/') || !prefix.endsWith('/')) throw new Error(`a prefix begins and ends with /: ${prefix}`);
   const base = resolve(root);
   const requests = [];
   const compressed = new Map();  // "encoding file" -> bytes
@@ -73,7 +82,7 @@ export function serve(root = SITE, port = 0, { redirects = {}, encodings = {} } 
       response.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
     }
-    const file = fileFor(base, request.url);
+    const file = fileFor(base, prefix, request.url);
     if (file === null) {
       response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
       return;
@@ -102,7 +111,7 @@ export function serve(root = SITE, port = 0, { redirects = {}, encodings = {} } 
     server.listen(port, '127.0.0.1', () => {
       const { port: bound } = server.address();
       done({
-        url: `http://127.0.0.1:${bound}/`,
+        url: `http://127.0.0.1:${bound}${prefix}`,
         port: bound,
         requests,
         close: () => new Promise((closed) => {
@@ -116,6 +125,6 @@ export function serve(root = SITE, port = 0, { redirects = {}, encodings = {} } 
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const root = process.argv[2] ?? SITE;
-  const site = await serve(root, Number(process.argv[3] ?? 8000));
+  const site = await serve(root, Number(process.argv[3] ?? 8000), { prefix: process.argv[4] ?? '/' });
   console.log(`Serving ${resolve(root)} at ${site.url}`);
 }

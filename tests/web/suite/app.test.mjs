@@ -10,8 +10,8 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { keepPage, open, readScreen, Stylus, waitForMaze } from '../lib/browser.mjs';
-import { readPng } from '../lib/png.mjs';
+import { activeWorker, keepPage, open, readScreen, Stylus, waitForMaze } from '../lib/browser.mjs';
+import { decodePng, readPng } from '../lib/png.mjs';
 import { PLACES, tapToWin } from '../lib/screens.mjs';
 import { serve, SITE } from '../lib/server.mjs';
 import { session } from '../lib/session.mjs';
@@ -19,9 +19,6 @@ import { session } from '../lib/session.mjs';
 const s = session();
 const WEB = fileURLToPath(new URL('../../../web/', import.meta.url));
 
-// The address of the worker that controls the site, once one is active.
-const activeWorker = (page) =>
-  page.evaluate(async () => (await navigator.serviceWorker.ready).active.scriptURL);
 const siteCaches = (page) => page.evaluate(() => caches.keys());
 
 // Waits, through any loads of the page on the way, for the program's first frame on a page for
@@ -88,6 +85,61 @@ test('the browser can install the site as an app', async () => {
   await context.close();
 });
 
+test('the page has its icons from the program\'s, for a tab and a home screen, offline too', async () => {
+  const context = await s.context();
+  const page = await context.newPage();
+  try {
+    await open(page, s.site.url);
+    await activeWorker(page);
+    const links = await page.$$eval('link[rel~="icon"], link[rel="apple-touch-icon"]',
+      (all) => all.map((l) => ({ rel: l.rel, href: l.href, sizes: l.getAttribute('sizes') })));
+    // As the tab shows it: the first icon the page names.
+    assert.equal(await page.evaluate(() => document.querySelector('link[rel~="icon"]').href), `${s.site.url}icon-32.png`);
+    // A page the worker serves, with the network gone.
+    await context.setOffline(true);
+    await page.reload();
+    await waitForStart(page);
+    const fetched = {};
+    for (const { rel, href, sizes } of links) {
+      const { status, base64 } = await page.evaluate(async (url) => {
+        const response = await fetch(url);
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        return { status: response.status, base64: btoa(String.fromCharCode(...bytes)) };
+      }, href);
+      assert.equal(status, 200, `${href} offline`);
+      const png = decodePng(Buffer.from(base64, 'base64'));
+      const size = rel === 'apple-touch-icon' ? '180x180' : sizes;
+      assert.equal(`${png.width}x${png.height}`, size, href);
+      fetched[rel === 'apple-touch-icon' ? 'touch' : size] = png;
+    }
+    assert.deepEqual(Object.keys(fetched).sort(), ['16x16', '32x32', 'touch'], 'the icons the page names');
+
+    // The tab's icon is the program's icon's own image: the manifest's 192 pixels are it six
+    // times over.
+    const large = readPng(join(SITE, 'icon-192.png'));
+    const small = fetched['32x32'];
+    for (let y = 0; y < 192; ++y)
+      for (let x = 0; x < 192; ++x)
+        for (let c = 0; c < 4; ++c)
+          assert.equal(large.data[(y * 192 + x) * 4 + c], small.data[(Math.floor(y / 6) * 32 + Math.floor(x / 6)) * 4 + c],
+            `icon-192.png at (${x}, ${y}) is icon-32.png enlarged`);
+    // A home screen shows no transparency: the home screen's icon is opaque, the emblem five
+    // times enlarged on the navigation bar's blue, in the middle.
+    const touch = fetched.touch;
+    const [r, g, b] = (await readScreen(page)).data;
+    for (let i = 0; i < touch.width * touch.height; ++i) assert.equal(touch.data[i * 4 + 3], 255, 'opaque');
+    assert.deepEqual([...touch.data.subarray(0, 3)], [r, g, b], 'the corner is the navigation bar\'s blue');
+    for (const [x, y] of [[16, 16], [10, 20], [20, 10]]) {
+      const at = (y * 32 + x) * 4;
+      assert.equal(small.data[at + 3], 255, `the icon is opaque at (${x}, ${y})`);
+      assert.deepEqual([...touch.data.subarray(((10 + 5 * y + 2) * 180 + 10 + 5 * x + 2) * 4, ((10 + 5 * y + 2) * 180 + 10 + 5 * x + 2) * 4 + 3)],
+        [...small.data.subarray(at, at + 3)], `the emblem at (${x}, ${y})`);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 test('after the first visit, the game plays to the win with the network gone', async (t) => {
   for (const [server, options] of [
     ['the suite\'s server', null],
@@ -117,6 +169,41 @@ test('after the first visit, the game plays to the win with the network gone', a
         if (options) await site.close();
       }
     });
+  }
+});
+
+test('served under a path of its server, the site installs, and plays offline there', async () => {
+  const site = await serve(SITE, 0, { prefix: '/games/zorvat/' });
+  const { context, page } = await s.profile();
+  try {
+    await open(page, site.url);
+    assert.equal(await activeWorker(page), `${site.url}sw.js`, 'the worker');
+    assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).scope), site.url,
+      'the worker\'s scope');
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'what keeps the browser from installing it');
+    const { url, data } = await cdp.send('Page.getAppManifest');
+    await cdp.detach();
+    const manifest = JSON.parse(data);
+    for (const field of ['id', 'start_url', 'scope'])
+      assert.equal(new URL(manifest[field], url).href, site.url, `the manifest's ${field}`);
+    for (const icon of manifest.icons)
+      assert.ok(new URL(icon.src, url).href.startsWith(site.url), `the icon ${icon.src}`);
+    assert.deepEqual((await siteCaches(page)).map((c) => c.split(' ')[1]), [site.url], 'the worker\'s cache');
+
+    await context.setOffline(true);
+    await page.reload();
+    await waitForStart(page);
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker served the page');
+    const stylus = await Stylus.on(page);
+    await stylus.tap(...PLACES.title);
+    await waitForMaze(page, 'sub-path-offline-game');
+    const outside = site.requests.filter((r) => !new URL(r, site.url).pathname.startsWith('/games/zorvat/'));
+    assert.deepEqual(outside, [], 'what the page asked for outside its path');
+  } finally {
+    await context.close();
+    await site.close();
   }
 });
 

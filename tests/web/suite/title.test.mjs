@@ -1,9 +1,9 @@
 // The page opens on the title screen, the same pixels as the desktop's picture of it, with the
-// prompt blinking; the screen is scaled by whole numbers to fit the window, crisp.
+// prompt blinking; where a whole scale fills the window, the screen takes the largest, crisp.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { canvasPlacement, keep, keepPage, open, readScreen, SCREEN } from '../lib/browser.mjs';
-import { decodePng } from '../lib/png.mjs';
+import { misdrawn, screenAndPicture } from '../lib/display.mjs';
 import { assertSame, reference, REGIONS, same } from '../lib/screens.mjs';
 import { DOCSHOTS_TIME, session } from '../lib/session.mjs';
 
@@ -37,13 +37,15 @@ test('the title screen is the desktop\'s, and its prompt blinks', async () => {
 const fits = ({ width, height }, ratio) =>
   Math.max(1, Math.floor(Math.min(width * ratio / SCREEN.width, height * ratio / SCREEN.height)));
 
+// Windows where a whole scale fills nine tenths of the side that bounds the screen, or whose
+// display pixels are page pixels: fit.test.mjs has those where a fraction fills more.
 test('the screen takes the largest whole scale that fits the window, each device pixel a square', async (t) => {
   const windows = [
     { width: 760, height: 1000, ratio: 1 }, { width: 390, height: 844, ratio: 1 },
     { width: 1280, height: 720, ratio: 1 }, { width: 1200, height: 1300, ratio: 1 },
     // At 3, four display pixels a device pixel make 426.667 page pixels, no whole number of
     // the page's layout unit (a 64th of a page pixel).
-    { width: 800, height: 600, ratio: 2 }, { width: 390, height: 844, ratio: 3 },
+    { width: 800, height: 700, ratio: 2 }, { width: 390, height: 450, ratio: 3 },
   ];
   for (const { width, height, ratio } of windows) {
     await t.test(`a window of ${width} x ${height} at ${ratio} display pixels a page pixel`, async () => {
@@ -66,28 +68,11 @@ test('the screen takes the largest whole scale that fits the window, each device
       assert.ok(whole(placement.left * ratio) && whole(placement.top * ratio),
         `the screen starts on a whole display pixel (${placement.left * ratio}, ${placement.top * ratio})`);
 
-      // What the page shows: every device pixel a square of its own colour, no smoothing. (A
-      // screen read before and after the page's picture, so that a blink between them is not
-      // taken for a fault.)
-      let screen, shot;
-      for (let tries = 0; tries < 3; ++tries) {
-        screen = await readScreen(page);
-        shot = decodePng(await page.screenshot({ clip: {
-          x: placement.left, y: placement.top, width: placement.width, height: placement.height } }));
-        if (same(await readScreen(page), screen)) break;
-      }
-      assert.equal(shot.width, SCREEN.width * scale, 'the picture of the screen\'s width');
-      let blurred = 0;
-      for (let y = 0; y < shot.height; ++y) {
-        for (let x = 0; x < shot.width; ++x) {
-          const i = (y * shot.width + x) * 4;
-          const j = (Math.floor(y / scale) * SCREEN.width + Math.floor(x / scale)) * 4;
-          if (shot.data[i] !== screen.data[j] || shot.data[i + 1] !== screen.data[j + 1] || shot.data[i + 2] !== screen.data[j + 2])
-            ++blurred;
-        }
-      }
-      if (blurred > 0) await keepPage(page, `scale-${width}x${height}@${ratio}`);
-      assert.equal(blurred, 0, 'display pixels that are not their device pixel\'s colour');
+      // What the page shows: every device pixel a square of its own colour, no smoothing.
+      const { screen, shown } = await screenAndPicture(page);
+      const wrong = misdrawn(shown, screen, 0);
+      if (wrong.length > 0) await keepPage(page, `scale-${width}x${height}@${ratio}`);
+      assert.equal(wrong.length, 0, 'display pixels that are not their device pixel\'s colour');
       await context.close();
     });
   }
