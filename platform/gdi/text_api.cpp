@@ -61,8 +61,9 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size) {
   const auto chars = count >= 0 ? TextOf(text, count) : std::nullopt;
   if (dc == nullptr || size == nullptr || !chars) return FALSE;
   const ce::text::Font& font = Gdi().SelectedFont(*dc).face;
+  // The extent of no characters is empty, not a line's height.
   size->cx = font.Measure(*chars);
-  size->cy = font.Height();
+  size->cy = chars->empty() ? 0 : font.Height();
   return TRUE;
 }
 

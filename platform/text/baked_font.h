@@ -14,7 +14,9 @@ struct BakedGlyph {
   int16_t top;      // rows from the image's first row down to the baseline (above it: positive)
   uint16_t width;   // image columns
   uint16_t height;  // image rows
-  uint16_t advance; // columns the pen moves on
+  uint16_t advance; // columns the text's measure moves on: its width in extents and layouts
+  uint16_t penAdvance;  // columns the pen moves on when the glyph is drawn: the strike's own
+                        // advance where the face has a strike at the size, else the same
   uint32_t bits;    // the image's first byte in the face's bits: rows top-down, (width + 7) / 8
                     // bytes a row, the leftmost pixel in the high bit
 };

@@ -10,17 +10,14 @@ namespace {
 // 8 points at 96 dots per inch, rounded as the platform converts points to pixels.
 constexpr int kSystemPixelsPerEm = 11;
 
-// How far a face is from a requested height, in the measure the request uses.
-int Distance(const BakedFace& face, int height) {
-  return height < 0 ? std::abs(face.pixelsPerEm + height)
-                    : std::abs(face.ascent + face.descent - height);
-}
-
 }  // namespace
 
 Font Font::Match(int height, int weight) {
   if (height == 0) height = -kSystemPixelsPerEm;
   const int wanted = weight > 550 ? kBoldWeight : kRegularWeight;
+  // A character height asks for that many pixels per em, the nearest baked one; a cell height
+  // for the largest size whose cell fits in it, as the platform's pixels show (a cell of 20 is
+  // the 16-pixel face's 19, not the 17-pixel face's 21), or the smallest size when none fits.
   const BakedFace* best = nullptr;
   for (const BakedFace& face : BakedFaces()) {
     if (face.weight != wanted) continue;
@@ -28,8 +25,16 @@ Font Font::Match(int height, int weight) {
       best = &face;
       continue;
     }
-    const int d = Distance(face, height), bestD = Distance(*best, height);
-    if (d < bestD || (d == bestD && face.pixelsPerEm < best->pixelsPerEm)) best = &face;
+    bool better;
+    if (height < 0) {
+      const int d = std::abs(face.pixelsPerEm + height), bestD = std::abs(best->pixelsPerEm + height);
+      better = d < bestD || (d == bestD && face.pixelsPerEm < best->pixelsPerEm);
+    } else {
+      const auto fits = [height](const BakedFace& f) { return f.ascent + f.descent <= height; };
+      better = fits(face) ? !fits(*best) || face.pixelsPerEm > best->pixelsPerEm
+                          : !fits(*best) && face.pixelsPerEm < best->pixelsPerEm;
+    }
+    if (better) best = &face;
   }
   // The baker writes both weights of every size, so a face of the weight always exists.
   if (best == nullptr) std::abort();

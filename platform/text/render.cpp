@@ -35,7 +35,7 @@ int DrawLine(const gdi::Canvas& canvas, const Font& font, std::wstring_view text
   for (wchar_t c : text) {
     const BakedGlyph& glyph = font.Glyph(static_cast<char32_t>(c));
     DrawGlyph(canvas, font, glyph, x, baseline, paint.pixel);
-    x += glyph.advance;
+    x += glyph.penAdvance;
   }
   const int thickness = font.UnderlineThickness();
   if (paint.underline) DrawUnderline(canvas, font, at, 0, width, paint.pixel);

@@ -41,7 +41,7 @@ void Check(FT_Error error, const std::string& what) {
 
 struct Glyph {
   char32_t code = 0;
-  int left = 0, top = 0, width = 0, height = 0, advance = 0;
+  int left = 0, top = 0, width = 0, height = 0, advance = 0, penAdvance = 0;
   uint32_t bits = 0;
 };
 
@@ -118,10 +118,19 @@ class FontFile {
     out.strikeOutPosition = std::max(1, Scale(strike, ppem, em));
   }
 
+  // The advance of a glyph as the platform sets text: that of its outline hinted for the
+  // screen, rounded to whole pixels, whether or not the file has a strike at the size (the
+  // strikes' own advances are narrower at some sizes, and the platform does not use them).
+  int Advance(FT_UInt index) const {
+    Check(FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP), "loading a glyph of " + path_);
+    return static_cast<int>((face_->glyph->advance.x + 32) >> 6);
+  }
+
   // Renders one glyph by its index and appends its image: from the file's own black-and-white
   // strike when it has one at the size (hand-tuned pixels), else from the outline, auto-hinted
   // for black-and-white.
   Glyph Render(FT_UInt index, char32_t code, std::vector<uint8_t>& bits) const {
+    const int advance = Advance(index);
     Check(FT_Load_Glyph(face_, index, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_MONO),
           "loading a glyph of " + path_);
     Check(FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_MONO), "rendering a glyph of " + path_);
@@ -129,7 +138,8 @@ class FontFile {
     const FT_Bitmap& bm = slot->bitmap;
     Glyph g;
     g.code = code;
-    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    g.advance = advance;
+    g.penAdvance = static_cast<int>((slot->advance.x + 32) >> 6);
     g.bits = static_cast<uint32_t>(bits.size());
     if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.rows > 0)
       throw std::runtime_error(path_ + ": a glyph came out in grey, not black-and-white");
@@ -183,6 +193,7 @@ class FontFile {
     g.left = 1;
     g.top = g.height;
     g.advance = std::max(advance, g.width + 2);
+    g.penAdvance = g.advance;
     g.bits = static_cast<uint32_t>(face.bits.size());
     const int stride = (g.width + 7) / 8;
     for (int y = 0; y < g.height; ++y) {
@@ -202,7 +213,8 @@ class FontFile {
 std::string GlyphLiteral(const Glyph& g) {
   std::ostringstream s;
   s << "{0x" << std::hex << static_cast<uint32_t>(g.code) << std::dec << ", " << g.left << ", "
-    << g.top << ", " << g.width << ", " << g.height << ", " << g.advance << ", " << g.bits << "}";
+    << g.top << ", " << g.width << ", " << g.height << ", " << g.advance << ", " << g.penAdvance
+    << ", " << g.bits << "}";
   return s.str();
 }
 
