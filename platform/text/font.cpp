@@ -9,11 +9,13 @@ namespace {
 
 // 8 points at 96 dots per inch, rounded as the platform converts points to pixels.
 constexpr int kSystemPixelsPerEm = 11;
+// The size a request of no height gets: the platform's pixels show a 16-pixel cell.
+constexpr int kDefaultPixelsPerEm = 13;
 
 }  // namespace
 
 Font Font::Match(int height, int weight) {
-  if (height == 0) height = -kSystemPixelsPerEm;
+  if (height == 0) height = -kDefaultPixelsPerEm;
   const int wanted = weight > 550 ? kBoldWeight : kRegularWeight;
   // A character height asks for that many pixels per em, the nearest baked one; a cell height
   // for the largest size whose cell fits in it, as the platform's pixels show (a cell of 20 is

@@ -19,7 +19,7 @@ class Font {
 
   // The baked face nearest to a request made the platform's way: `height` negative asks for a
   // character height (pixels per em) of -height, positive for a cell height (ascent + descent)
-  // of height, 0 for the system font's size; `weight` 0 asks for regular, and from 551 on the
+  // of height (the largest size whose cell fits), 0 for 13 pixels per em; `weight` 0 asks for regular, and from 551 on the
   // bold face is taken. Of two faces equally near, the smaller wins.
   static Font Match(int height, int weight);
   // The device's system font and dialog font: Tahoma at 8 points (11 pixels per em), regular.

@@ -35,7 +35,8 @@ Prefixed TakePrefixes(std::wstring_view text) {
 // The top of a single line, by the vertical format.
 int SingleLineTop(const RECT& rect, int height, UINT format) {
   if (format & DT_BOTTOM) return rect.bottom - height;
-  if (format & DT_VCENTER) return rect.top + (rect.bottom - rect.top - height) / 2;
+  // Half the room left, rounded up, as the platform's pixels place it.
+  if (format & DT_VCENTER) return rect.top + (rect.bottom - rect.top - height + 1) / 2;
   return rect.top;
 }
 
@@ -64,13 +65,19 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
                                              : std::nullopt);
   const int lineHeight = font.Height();
   const int height = lineHeight * static_cast<int>(lines.size());
+  const int top = single ? SingleLineTop(rect, lineHeight, format) : rect.top;
+  // A single line placed lower counts from the rectangle's top, whether drawn or measured.
+  // No text is one line's height from the top, wherever a line would have been placed.
+  const int reach = text.empty() ? lineHeight
+                    : single && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect.top + lineHeight
+                                                                     : height;
 
   if (format & DT_CALCRECT) {
     int widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.width);
     rect.right = rect.left + widest;
-    rect.bottom = rect.top + height;
-    return height;
+    rect.bottom = rect.top + reach;
+    return reach;
   }
 
   gdi::Canvas clipped = canvas;
@@ -79,7 +86,6 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
     const RECT onSurface{rect.left + o.x, rect.top + o.y, rect.right + o.x, rect.bottom + o.y};
     clipped = gdi::Canvas(canvas.Target(), o, gdi::Intersect(canvas.Clip(), onSurface));
   }
-  const int top = single ? SingleLineTop(rect, lineHeight, format) : rect.top;
   for (size_t n = 0; n < lines.size(); ++n) {
     const Line& line = lines[n];
     const std::wstring_view chars = text.substr(line.begin, line.end - line.begin);
@@ -91,7 +97,7 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
       DrawUnderline(clipped, font, at, from, from + font.Advance(text[u]), paint.pixel);
     }
   }
-  return single && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect.top + lineHeight : height;
+  return reach;
 }
 
 }  // namespace ce::text

@@ -394,7 +394,8 @@ void GameTexts(Output& out) {
 
 // ---- The generated cases ----
 
-const wchar_t* const kFaces[] = {L"Tahoma", L"Tahoma", L"Tahoma", L"", L"System", L"tahoma"};
+const wchar_t* const kFaces[] = {L"Tahoma", L"Tahoma", L"Tahoma", L"", L"System", L"tahoma",
+                                 L"Nonesuch"};
 const LONG kWeights[] = {FW_DONTCARE, FW_THIN, FW_LIGHT, FW_NORMAL, FW_MEDIUM, 550, 551,
                          FW_SEMIBOLD, FW_BOLD, FW_HEAVY};
 const BYTE kFamilies[] = {0, FF_SWISS | VARIABLE_PITCH, FF_ROMAN, FF_MODERN | VARIABLE_PITCH,
@@ -440,8 +441,10 @@ void Generated(Output& out, unsigned seed, int count) {
                                RGB(255, 0, 0), RGB(0, 128, 0), RGB(128, 128, 128),
                                RGB(12, 200, 99)};
   for (int n = 0; n < count; ++n) {
-    const std::string name = Format("gen-%u-%04d", seed, n);
     const FontRequest request = GeneratedFont(random);
+    // The face asked for names the case, so that a difference of face mapping shows as one.
+    const std::string face = *request.face == L'\0' ? "noname" : Utf8(request.face);
+    const std::string name = Format("gen-%u-%04d-%s", seed, n, face.c_str());
     const std::wstring text = GeneratedText(random);
     UINT format = 0;
     for (UINT flag : kFlags)

@@ -9,6 +9,8 @@
 // sets of values. The known differences list the cases that may differ, with the most pixels
 // they may differ by, whether their values may differ, and why. Exits with 1 when a case
 // differs by more than it may, or anything is missing.
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -82,14 +84,14 @@ std::vector<std::string> Split(const std::string& list, char by) {
 }
 
 struct Known {
-  std::string pattern;  // a case's name, or its beginning followed by '*'
+  std::string pattern;  // a case's name, '*' standing for any run of characters
   long long most;       // the most pixels such a case may differ by
   bool values;          // whether its values may differ
   std::string why;
   int matched = 0;
 };
 
-// Lines of "<case or prefix*> <most pixels> <values|same> <why>"; '#' starts a comment line.
+// Lines of "<case pattern> <most pixels> <values|same> <why>"; '#' starts a comment line.
 std::vector<Known> ReadKnown(const fs::path& path) {
   std::vector<Known> known;
   std::ifstream in(path);
@@ -108,12 +110,8 @@ std::vector<Known> ReadKnown(const fs::path& path) {
 }
 
 Known* Find(std::vector<Known>& known, const std::string& name) {
-  for (Known& k : known) {
-    const bool prefix = !k.pattern.empty() && k.pattern.back() == '*';
-    if (prefix ? name.compare(0, k.pattern.size() - 1, k.pattern, 0, k.pattern.size() - 1) == 0
-               : name == k.pattern)
-      return &k;
-  }
+  for (Known& k : known)
+    if (fnmatch(k.pattern.c_str(), name.c_str(), 0) == 0) return &k;
   return nullptr;
 }
 

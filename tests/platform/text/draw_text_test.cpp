@@ -30,20 +30,21 @@ class PageHeaderTest : public TextTest {
 };
 
 TEST_F(PageHeaderTest, TheTitleIsCentredVerticallyEightPixelsIn) {
-  // A 13-pixel line in a 24-pixel strip: its cell spans rows 5 to 17.
-  EXPECT_EQ(Draw(L"Options", RECT{8, 0, 232, 24}), 5 + 13);
+  // A 13-pixel line in a 24-pixel strip: the room left split rounded up, so its cell spans
+  // rows 6 to 18.
+  EXPECT_EQ(Draw(L"Options", RECT{8, 0, 232, 24}), 6 + 13);
   const RECT ink = InkBox(dc, 240, 24, kDarkBlue);
   ASSERT_FALSE(Empty(ink));
   EXPECT_GE(ink.left, 8);
   EXPECT_LE(ink.left, 9);
-  EXPECT_GE(ink.top, 5);
-  EXPECT_LE(ink.bottom, 18);
+  EXPECT_GE(ink.top, 6);
+  EXPECT_LE(ink.bottom, 19);
   EXPECT_LT(ink.bottom, 23);  // clear of the rule on the last row
-  // The same pixels as the line drawn from the top of a rectangle starting at row 5.
+  // The same pixels as the line drawn from the top of a rectangle starting at row 6.
   HDC top = NewCanvas(240, 24, kWhite);
   SelectObject(top, font);
   SetTextColor(top, kDarkBlue);
-  RECT rect{8, 5, 232, 24};
+  RECT rect{8, 6, 232, 24};
   DrawTextW(top, L"Options", -1, &rect, DT_SINGLELINE);
   EXPECT_EQ(ce::gdi::CopyPixels(dc)->pixels, ce::gdi::CopyPixels(top)->pixels);
   SelectObject(top, old);
@@ -56,7 +57,7 @@ TEST_F(PageHeaderTest, ALongTitleIsCutAtTheRightMarginOnOneLine) {
   const RECT ink = InkBox(dc, 240, 24, kDarkBlue);
   EXPECT_LE(ink.right, 232);
   EXPECT_GE(ink.right, 226);  // drawn right up to the margin
-  EXPECT_LE(ink.bottom, 18);  // never a second line
+  EXPECT_LE(ink.bottom, 19);  // never a second line
 
   // Without clipping the line runs on past the margin.
   RECT rect{8, 0, 232, 24};
