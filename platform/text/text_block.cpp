@@ -33,10 +33,11 @@ Prefixed TakePrefixes(std::wstring_view text) {
 }
 
 // The top of a single line, by the vertical format.
+// The top of a single line, by the vertical format: centred (half the rectangle's height less
+// half the line's, each halved apart, as the platform's pixels place it) before bottom.
 int SingleLineTop(const RECT& rect, int height, UINT format) {
+  if (format & DT_VCENTER) return rect.top + (rect.bottom - rect.top) / 2 - height / 2;
   if (format & DT_BOTTOM) return rect.bottom - height;
-  // Half the room left, rounded up, as the platform's pixels place it.
-  if (format & DT_VCENTER) return rect.top + (rect.bottom - rect.top - height + 1) / 2;
   return rect.top;
 }
 
@@ -60,10 +61,20 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
   if (single)
     lines.push_back(Line{0, text.size(), font.Measure(text)});
   else
+    // An inverted rectangle breaks no words.
     lines = BreakLines(font, text,
-                       format & DT_WORDBREAK ? std::optional<int>(rect.right - rect.left)
-                                             : std::nullopt);
+                       format & DT_WORDBREAK && rect.right >= rect.left
+                           ? std::optional<int>(rect.right - rect.left)
+                           : std::nullopt);
   const int lineHeight = font.Height();
+  // Drawn lines stop at the rectangle's bottom: the first is always drawn, and no further one
+  // starts at or below the bottom, unless the text is not clipped. Measured lines go on.
+  if (!(format & (DT_NOCLIP | DT_CALCRECT))) {
+    size_t keep = 1;
+    while (keep < lines.size() && lineHeight * static_cast<int>(keep) < rect.bottom - rect.top)
+      ++keep;
+    lines.resize(std::min(lines.size(), keep));
+  }
   const int height = lineHeight * static_cast<int>(lines.size());
   const int top = single ? SingleLineTop(rect, lineHeight, format) : rect.top;
   // A single line placed lower counts from the rectangle's top, whether drawn or measured.

@@ -124,8 +124,12 @@ TEST_F(TextTest, WordBreaksAndLineFeedsStackLinesFromTheTop) {
 TEST_F(TextTest, LinesBelowTheRectangleAreClippedAway) {
   HDC dc = NewCanvas(kW, kH);
   RECT rect{0, 0, kW, 20};
-  EXPECT_EQ(DrawTextW(dc, L"one\ntwo\nthree", -1, &rect, 0), 39);
+  // The third line would start below the bottom: it is neither drawn nor counted.
+  EXPECT_EQ(DrawTextW(dc, L"one\ntwo\nthree", -1, &rect, 0), 26);
   EXPECT_LE(InkBox(dc, kW, kH, kBlack).bottom, 20);
+  // Not clipped, every line is drawn.
+  EXPECT_EQ(DrawTextW(dc, L"one\ntwo\nthree", -1, &rect, DT_NOCLIP), 39);
+  EXPECT_GT(InkBox(dc, kW, kH, kBlack).bottom, 26);
 }
 
 TEST_F(TextTest, CalcRectMeasuresWithoutDrawing) {
