@@ -25,8 +25,8 @@ void DrawGlyph(const gdi::Canvas& canvas, const Font& font, const BakedGlyph& gl
 
 }  // namespace
 
-int DrawLine(const gdi::Canvas& canvas, const Font& font, std::wstring_view text, POINT at,
-             const LinePaint& paint) {
+int DrawLine(const gdi::Canvas& canvas, const gdi::Canvas& marks, const Font& font,
+             std::wstring_view text, POINT at, const LinePaint& paint) {
   const int width = font.Measure(text);
   const int baseline = at.y + font.Ascent();
   if (paint.background)
@@ -38,10 +38,10 @@ int DrawLine(const gdi::Canvas& canvas, const Font& font, std::wstring_view text
     x += glyph.penAdvance;
   }
   const int thickness = font.UnderlineThickness();
-  if (paint.underline) DrawUnderline(canvas, font, at, 0, width, paint.pixel);
+  if (paint.underline) DrawUnderline(marks, font, at, 0, width, paint.pixel);
   if (paint.strikeOut) {
     const int top = baseline - font.StrikeOutPosition();
-    canvas.Fill(RECT{at.x, top, at.x + width, top + thickness}, paint.pixel);
+    marks.Fill(RECT{at.x, top, at.x + width, top + thickness}, paint.pixel);
   }
   return width;
 }

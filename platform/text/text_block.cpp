@@ -101,7 +101,7 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
     const Line& line = lines[n];
     const std::wstring_view chars = text.substr(line.begin, line.end - line.begin);
     const POINT at{LineLeft(rect, line.width, format), top + lineHeight * static_cast<int>(n)};
-    DrawLine(clipped, font, chars, at, paint);
+    DrawLine(clipped, canvas, font, chars, at, paint);
     for (size_t u : prefixed.underlined) {
       if (u < line.begin || u >= line.end) continue;
       const int from = font.Measure(text.substr(line.begin, u - line.begin));

@@ -112,7 +112,8 @@ class FontFile {
     }
     long underline = post != nullptr ? -post->underlinePosition : em / 10;
     long thickness = post != nullptr ? post->underlineThickness : em / 20;
-    out.underlinePosition = std::max(1, Scale(underline, ppem, em));
+    // The platform rounds the underline's place as it is: at small sizes on the baseline's row.
+    out.underlinePosition = std::max(0, Scale(underline, ppem, em));
     out.underlineThickness = std::max(1, Scale(thickness, ppem, em));
     long strike = os2 != nullptr ? os2->yStrikeoutPosition : em / 4;
     out.strikeOutPosition = std::max(1, Scale(strike, ppem, em));
