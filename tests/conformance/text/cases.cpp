@@ -215,15 +215,16 @@ std::wstring ChartCharacters() {
 
 // Every character at one request: its advance and the cell's height as the extents give them,
 // the extent of the whole alphabet, and each drawn alone on a grid of 16 columns.
-void Chart(Output& out, const std::string& name, const FontRequest& request) {
+void Chart(Output& out, const std::string& name, const FontRequest& request,
+           COLORREF ink = RGB(0, 0, 0), COLORREF paper = RGB(255, 255, 255)) {
   const std::wstring chars = ChartCharacters();
   const int size = request.height < 0 ? -request.height : request.height;
   const int cellWidth = size * 2, cellHeight = size * 3 / 2 + 4, columns = 16;
   const int rows = (static_cast<int>(chars.size()) + columns - 1) / columns;
-  Canvas canvas(cellWidth * columns, cellHeight * rows, RGB(255, 255, 255));
+  Canvas canvas(cellWidth * columns, cellHeight * rows, paper);
   SelectedFont font(canvas.Dc(), request);
   SetBkMode(canvas.Dc(), TRANSPARENT);
-  SetTextColor(canvas.Dc(), RGB(0, 0, 0));
+  SetTextColor(canvas.Dc(), ink);
   std::string values;
   for (size_t i = 0; i < chars.size(); ++i) {
     const std::wstring one(1, chars[i]);
@@ -241,8 +242,11 @@ void Chart(Output& out, const std::string& name, const FontRequest& request) {
            Extent(canvas.Dc(), L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52) +
            " advances=" + values;
   out.Values(name, values);
-  out.Calls(name, request.Describe() + "; GetTextExtentPoint32W and DrawTextW(DT_SINGLELINE | "
-                                       "DT_NOPREFIX | DT_NOCLIP) of each character");
+  out.Calls(name, request.Describe() +
+                      Format("; SetTextColor(0x%06lX) on 0x%06lX", static_cast<unsigned long>(ink),
+                             static_cast<unsigned long>(paper)) +
+                      "; GetTextExtentPoint32W and DrawTextW(DT_SINGLELINE | DT_NOPREFIX | "
+                      "DT_NOCLIP) of each character");
   canvas.Write(out, name);
 }
 
@@ -255,6 +259,18 @@ void Charts(Output& out) {
       Chart(out, Format("chart-em%02d-%s", size, weight == FW_BOLD ? "bold" : "regular"),
             request);
     }
+  // Smoothed glyphs blend the text's colour into what is below: a few pairs of colours.
+  const COLORREF kPairs[][2] = {{RGB(255, 255, 255), RGB(0, 0, 0)},
+                                {RGB(255, 0, 0), RGB(0, 128, 0)},
+                                {RGB(0, 0, 255), RGB(255, 255, 255)},
+                                {RGB(12, 200, 99), RGB(128, 128, 128)}};
+  for (const auto& pair : kPairs) {
+    FontRequest request;
+    request.height = -18;
+    Chart(out, Format("chart-colour-%06lX-on-%06lX", static_cast<unsigned long>(pair[0]),
+                      static_cast<unsigned long>(pair[1])),
+          request, pair[0], pair[1]);
+  }
   // Cell heights: a positive height asks for the cell.
   for (int size = 8; size <= 28; size += 2)
     for (LONG weight : {FW_NORMAL, FW_BOLD}) {
