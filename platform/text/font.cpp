@@ -59,11 +59,14 @@ const BakedGlyph& Font::Glyph(char32_t code) const {
 
 bool Font::Has(char32_t code) const { return Find(code) != nullptr; }
 
-bool Font::Ink(const BakedGlyph& glyph, int x, int y) const {
-  const size_t stride = (glyph.width + 7u) / 8u;
+int Font::Coverage(const BakedGlyph& glyph, int x, int y) const {
+  const size_t perByte = face_->smooth ? 2 : 8;
+  const size_t stride = (glyph.width + perByte - 1) / perByte;
   const uint8_t byte = face_->bits[glyph.bits + static_cast<size_t>(y) * stride +
-                                   static_cast<size_t>(x) / 8];
-  return (byte & (0x80u >> (x % 8))) != 0;
+                                   static_cast<size_t>(x) / perByte];
+  if (!face_->smooth) return (byte & (0x80u >> (x % 8))) != 0 ? 16 : 0;
+  const int shade = x % 2 == 0 ? byte >> 4 : byte & 0x0F;
+  return shade == 0 ? 0 : shade + 1;
 }
 
 int Font::Measure(std::wstring_view text) const {

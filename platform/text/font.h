@@ -43,8 +43,10 @@ class Font {
   // The glyph of a character; the face's missing-character glyph for one it lacks.
   const BakedGlyph& Glyph(char32_t code) const;
   bool Has(char32_t code) const;
-  // Whether pixel (x, y) of a glyph's image is set; x and y lie within the image.
-  bool Ink(const BakedGlyph& glyph, int x, int y) const;
+  // How much of pixel (x, y) of a glyph's image the glyph covers, in sixteenths: 0 or 16 in a
+  // black-and-white face, 0 or 2 to 16 in a smoothed one; x and y lie within the image.
+  int Coverage(const BakedGlyph& glyph, int x, int y) const;
+  bool Smooth() const { return face_->smooth; }
 
   int Advance(wchar_t c) const { return Glyph(static_cast<char32_t>(c)).advance; }
   // The width of a string set on one line: the sum of its advances.

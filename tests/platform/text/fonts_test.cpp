@@ -50,7 +50,7 @@ TEST(BakedFacesTest, TheBoldFaceIsDarkerAndWiderThanTheRegularOne) {
     for (auto [font, ink] : {std::pair{&regular, &inkRegular}, std::pair{&bold, &inkBold}}) {
       const BakedGlyph& g = font->Glyph(c);
       for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < g.width; ++x) *ink += font->Ink(g, x, y);
+        for (int x = 0; x < g.width; ++x) *ink += font->Coverage(g, x, y) == 16;
     }
   }
   EXPECT_GT(inkBold, inkRegular * 5 / 4);
