@@ -13,28 +13,21 @@ void BreakParagraph(const Font& font, std::wstring_view text, size_t begin, size
     lines.push_back(Line{begin, end, font.Measure(text.substr(begin, end - begin))});
     return;
   }
+  // A line takes whole words, each with the spaces after it (the paragraph's first word with the
+  // spaces before it too), and those spaces count in its width, as the platform measures it.
   Line line{begin, begin, 0};
-  size_t i = begin;
-  while (i < end) {
-    // The next word with the spaces before it.
-    size_t word = i;
-    int spaces = 0;
-    while (word < end && text[word] == L' ') spaces += font.Advance(text[word++]);
-    size_t after = word;
-    int width = 0;
+  for (size_t i = begin; i < end;) {
+    size_t after = i;
+    int width = 0, spaces = 0;
+    while (after < end && text[after] == L' ') width += font.Advance(text[after++]);
     while (after < end && text[after] != L' ') width += font.Advance(text[after++]);
-    if (word == after) {  // trailing spaces end the paragraph on this line
-      line.end = after;
-      line.width += spaces;
-      break;
-    }
-    // Only words move the line's end before the paragraph's last spaces.
-    if (line.end > line.begin && line.width + spaces + width > *wrap) {
+    while (after < end && text[after] == L' ') spaces += font.Advance(text[after++]);
+    if (line.end > line.begin && line.width + width + spaces > *wrap) {
       lines.push_back(line);
-      line = Line{word, after, width};
+      line = Line{i, after, width + spaces};
     } else {
       line.end = after;
-      line.width += spaces + width;
+      line.width += width + spaces;
     }
     i = after;
   }

@@ -19,9 +19,10 @@ struct Line {
 
 // The lines of `text`. A line feed (LF, CR, or CR followed by LF) always ends a line; a final
 // one starts no further line, and an empty text is one empty line. With a `wrap` width, a line
-// also ends before a word (a run of characters other than spaces) that would reach past that
-// width; the spaces at such a break belong to neither line. A word wider than the width alone
-// keeps its own line whole.
+// also ends before a word (a run of characters other than spaces) that would, with the spaces
+// after it, reach past that width: the spaces after a word belong to its line and count in its
+// width, as the platform measures them. A word wider than the width alone keeps its own line
+// whole.
 std::vector<Line> BreakLines(const Font& font, std::wstring_view text, std::optional<int> wrap);
 
 }  // namespace ce::text
