@@ -4,6 +4,7 @@
 // Three kinds of case:
 //   chart-...:  every character of the faces' repertoire at one size and weight, drawn on a
 //               grid, with each one's advance and the cell's height;
+//   stock-...:  a line in a context's own font and in the stock system font;
 //   game-...:   the texts the game and the device's shell and dialogs show, in the fonts,
 //               rectangles and formats they use;
 //   gen-N:      a font, a text, a rectangle, a format and colours drawn from a seeded generator.
@@ -282,6 +283,25 @@ void Charts(Output& out) {
     }
 }
 
+// The stock fonts: a context's own font, and the system font selected from the stock.
+void StockFonts(Output& out) {
+  const wchar_t* text = L"The quick brown fox jumps over the lazy dog. 0123456789";
+  for (bool stock : {false, true}) {
+    const std::string name = stock ? "stock-system-font" : "stock-context-font";
+    Canvas canvas(400, 40, RGB(255, 255, 255));
+    HGDIOBJ old = stock ? SelectObject(canvas.Dc(), GetStockObject(SYSTEM_FONT)) : NULL;
+    SetBkMode(canvas.Dc(), TRANSPARENT);
+    RECT rect = {2, 2, 398, 38};
+    const int drawn = DrawTextW(canvas.Dc(), text, -1, &rect, DT_LEFT | DT_NOPREFIX);
+    out.Values(name, Format("drawn=%d extent=", drawn) +
+                         Extent(canvas.Dc(), text, static_cast<int>(std::wcslen(text))));
+    out.Calls(name, std::string(stock ? "SelectObject(GetStockObject(SYSTEM_FONT)); " : "") +
+                        "DrawTextW(\"" + Utf8(text) + "\", rect 2,2,398,38, DT_LEFT | DT_NOPREFIX)");
+    canvas.Write(out, name);
+    if (stock) SelectObject(canvas.Dc(), old);
+  }
+}
+
 // ---- The game's texts ----
 
 std::wstring Resource(UINT id) {
@@ -519,6 +539,7 @@ int RunTextCases(const char* folder, unsigned seed, int count) {
     return 1;
   }
   Charts(out);
+  StockFonts(out);
   GameTexts(out);
   Generated(out, seed, count);
   return 0;
