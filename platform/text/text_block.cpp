@@ -42,7 +42,9 @@ int SingleLineTop(const RECT& rect, int height, UINT format) {
 }
 
 int LineLeft(const RECT& rect, int width, UINT format) {
-  if (format & DT_CENTER) return rect.left + (rect.right - rect.left - width) / 2;
+  // Centred on the rectangle's sides taken together, rounded toward zero, as the platform's
+  // pixels place a line wider than the rectangle or one off the context's left.
+  if (format & DT_CENTER) return (rect.left + rect.right - width) / 2;
   if (format & DT_RIGHT) return rect.right - width;
   return rect.left;
 }
