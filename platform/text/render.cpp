@@ -1,5 +1,7 @@
 #include "text/render.h"
 
+#include <algorithm>
+
 namespace ce::text {
 
 namespace {
@@ -83,13 +85,29 @@ int DrawLine(const gdi::Canvas& canvas, const gdi::Canvas& marks, const Font& fo
   return width;
 }
 
-void DrawUnderline(const gdi::Canvas& canvas, const Font& font, POINT at, int from, int to,
-                   uint32_t pixel) {
-  // The underline stays within the cell even in faces whose descent is shallow.
+namespace {
+
+// An underline of the columns from..to-1 whose first row lies `below` rows under the baseline,
+// kept within the cell even in faces whose descent is shallow.
+void Underline(const gdi::Canvas& canvas, const Font& font, POINT at, int from, int to,
+               int below, uint32_t pixel) {
   const int bottom = at.y + font.Height();
-  int top = at.y + font.Ascent() + font.UnderlinePosition();
+  int top = at.y + font.Ascent() + below;
   if (top + font.UnderlineThickness() > bottom) top = bottom - font.UnderlineThickness();
   canvas.Fill(RECT{at.x + from, top, at.x + to, top + font.UnderlineThickness()}, pixel);
+}
+
+}  // namespace
+
+void DrawUnderline(const gdi::Canvas& canvas, const Font& font, POINT at, int from, int to,
+                   uint32_t pixel) {
+  Underline(canvas, font, at, from, to, font.UnderlinePosition(), pixel);
+}
+
+void DrawPrefixUnderline(const gdi::Canvas& canvas, const Font& font, POINT at, int from, int to,
+                         uint32_t pixel) {
+  // Never on the baseline's row, unlike the font's own underline.
+  Underline(canvas, font, at, from, to, std::max(1, font.UnderlinePosition()), pixel);
 }
 
 }  // namespace ce::text

@@ -30,5 +30,8 @@ int DrawLine(const gdi::Canvas& canvas, const gdi::Canvas& marks, const Font& fo
 // Underlines the columns from..to-1 of a line whose cell has its top-left corner at `at`.
 void DrawUnderline(const gdi::Canvas& canvas, const Font& font, POINT at, int from, int to,
                    uint32_t pixel);
+// Underlines the columns from..to-1 as a prefix ("&") marks the character after it.
+void DrawPrefixUnderline(const gdi::Canvas& canvas, const Font& font, POINT at, int from, int to,
+                         uint32_t pixel);
 
 }  // namespace ce::text

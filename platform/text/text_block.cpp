@@ -107,7 +107,7 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
     for (size_t u : prefixed.underlined) {
       if (u < line.begin || u >= line.end) continue;
       const int from = font.Measure(text.substr(line.begin, u - line.begin));
-      DrawUnderline(clipped, font, at, from, from + font.Advance(text[u]), paint.pixel);
+      DrawPrefixUnderline(clipped, font, at, from, from + font.Advance(text[u]), paint.pixel);
     }
   }
   return reach;
