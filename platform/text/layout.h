@@ -22,7 +22,8 @@ struct Line {
 // also ends before a word (a run of characters other than spaces) that would, with the spaces
 // after it, reach past that width: the spaces after a word belong to its line and count in its
 // width, as the platform measures them. A word wider than the width alone keeps its own line
-// whole.
+// whole, without the spaces after it, and when a line feed follows it, an empty line comes
+// between.
 std::vector<Line> BreakLines(const Font& font, std::wstring_view text, std::optional<int> wrap);
 
 }  // namespace ce::text

@@ -5,6 +5,7 @@
 //   chart-...:  every character of the faces' repertoire at one size and weight, drawn on a
 //               grid, with each one's advance and the cell's height;
 //   stock-...:  a line in a context's own font and in the stock system font;
+//   wrap-...:   words wider than the rectangle they are broken in;
 //   game-...:   the texts the game and the device's shell and dialogs show, in the fonts,
 //               rectangles and formats they use;
 //   gen-N:      a font, a text, a rectangle, a format and colours drawn from a seeded generator.
@@ -302,6 +303,39 @@ void StockFonts(Output& out) {
   }
 }
 
+// Words wider than the rectangle they are broken in, each drawn and measured.
+void LongWords(Output& out) {
+  struct Wrap {
+    const wchar_t* text;
+    int width;
+  };
+  static const Wrap kWraps[] = {{L"supercalifragilistic", 40}, {L"supercalifragilistic", 10},
+                                {L"a supercalifragilistic b", 60}, {L"mmmmmmmmmm\r\nab", 30},
+                                {L"one two three", 1}, {L"Wolf\tTap", 30}};
+  int n = 0;
+  for (const Wrap& w : kWraps) {
+    const std::string name = Format("wrap-%d", n++);
+    Canvas canvas(120, 120, RGB(255, 255, 255));
+    FontRequest request;
+    request.height = -11;
+    SelectedFont font(canvas.Dc(), request);
+    SetBkMode(canvas.Dc(), OPAQUE);
+    SetBkColor(canvas.Dc(), RGB(255, 255, 0));
+    RECT rect = {10, 4, 10 + w.width, 116};
+    const int drawn = DrawTextW(canvas.Dc(), w.text, -1, &rect, DT_WORDBREAK | DT_NOPREFIX);
+    RECT calc = {10, 4, 10 + w.width, 116};
+    const int measured = DrawTextW(canvas.Dc(), w.text, -1, &calc,
+                                   DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    out.Values(name, Format("drawn=%d calc=%d:%ld,%ld,%ld,%ld", drawn, measured,
+                            static_cast<long>(calc.left), static_cast<long>(calc.top),
+                            static_cast<long>(calc.right), static_cast<long>(calc.bottom)));
+    out.Calls(name, request.Describe() + Format("; DrawTextW(\"%s\", rect 10,4,%d,116, "
+                                                "DT_WORDBREAK | DT_NOPREFIX), opaque",
+                                                Utf8(w.text).c_str(), 10 + w.width));
+    canvas.Write(out, name);
+  }
+}
+
 // ---- The game's texts ----
 
 std::wstring Resource(UINT id) {
@@ -540,6 +574,7 @@ int RunTextCases(const char* folder, unsigned seed, int count) {
   }
   Charts(out);
   StockFonts(out);
+  LongWords(out);
   GameTexts(out);
   Generated(out, seed, count);
   return 0;

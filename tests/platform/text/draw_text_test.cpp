@@ -141,13 +141,13 @@ TEST_F(TextTest, CalcRectMeasuresWithoutDrawing) {
   EXPECT_EQ(rect.right, 5 + Width(L"one two three"));
   EXPECT_EQ(rect.bottom, 7 + 26);
   // Wrapped, the widest line with its spaces sets the width; a word wider than the rectangle
-  // widens it.
+  // widens it, without its spaces.
   rect = RECT{0, 0, Width(L"one two "), 300};
   EXPECT_EQ(DrawTextW(dc, L"one two three", -1, &rect, DT_CALCRECT | DT_WORDBREAK), 26);
   EXPECT_EQ(rect.right, Width(L"one two "));
   rect = RECT{0, 0, 10, 300};
   DrawTextW(dc, L"a wonderful b", -1, &rect, DT_CALCRECT | DT_WORDBREAK);
-  EXPECT_EQ(rect.right, Width(L"wonderful "));
+  EXPECT_EQ(rect.right, Width(L"wonderful"));
   EXPECT_EQ(rect.bottom, 39);
   EXPECT_TRUE(Empty(InkBox(dc, kW, kH, kBlack)));
 }
