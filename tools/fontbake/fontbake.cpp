@@ -25,10 +25,10 @@ const char kUsage[] =
     "where it has them, else from its outlines, auto-hinted; smoothed in 16 shades at the\n"
     "sizes the file's gasp table asks for greys.\n";
 
-// The characters baked: printable ASCII, Latin-1 and the typographic marks texts use.
+// The characters baked: ASCII from the space, Latin-1 and the typographic marks texts use.
 std::vector<char32_t> Repertoire() {
   std::vector<char32_t> codes;
-  for (char32_t c = 0x20; c <= 0x7E; ++c) codes.push_back(c);
+  for (char32_t c = 0x20; c <= 0x7F; ++c) codes.push_back(c);
   for (char32_t c = 0xA0; c <= 0xFF; ++c) codes.push_back(c);
   for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC,
                      0x2122})

@@ -6,6 +6,7 @@
 //               grid, with each one's advance and the cell's height;
 //   stock-...:  a line in a context's own font and in the stock system font;
 //   wrap-...:   words wider than the rectangle they are broken in;
+//   control-..: control characters and one the font lacks, between two letters;
 //   game-...:   the texts the game and the device's shell and dialogs show, in the fonts,
 //               rectangles and formats they use;
 //   gen-N:      a font, a text, a rectangle, a format and colours drawn from a seeded generator.
@@ -336,6 +337,28 @@ void LongWords(Output& out) {
   }
 }
 
+// Control characters on one line, between two letters, over an opaque background.
+void Controls(Output& out) {
+  for (wchar_t c : {L'\t', L'\r', L'\n', L'\x01', L'\x1F', L'\x7F', L'\x4E00'}) {
+    const std::string name = Format("control-%04X", static_cast<unsigned>(c));
+    Canvas canvas(80, 24, RGB(255, 255, 255));
+    FontRequest request;
+    request.height = -11;
+    SelectedFont font(canvas.Dc(), request);
+    SetBkMode(canvas.Dc(), OPAQUE);
+    SetBkColor(canvas.Dc(), RGB(255, 255, 0));
+    const wchar_t text[] = {L'x', c, L'x', L'\0'};
+    RECT rect = {4, 4, 76, 20};
+    const int drawn = DrawTextW(canvas.Dc(), text, 3, &rect, DT_SINGLELINE | DT_NOPREFIX);
+    out.Values(name, Format("drawn=%d one=", drawn) + Extent(canvas.Dc(), std::wstring(1, c), 1) +
+                         " three=" + Extent(canvas.Dc(), text, 3));
+    out.Calls(name, request.Describe() + Format("; DrawTextW(\"x\\x%04X x\", 3, rect 4,4,76,20, "
+                                                "DT_SINGLELINE | DT_NOPREFIX), opaque",
+                                                static_cast<unsigned>(c)));
+    canvas.Write(out, name);
+  }
+}
+
 // ---- The game's texts ----
 
 std::wstring Resource(UINT id) {
@@ -575,6 +598,7 @@ int RunTextCases(const char* folder, unsigned seed, int count) {
   Charts(out);
   StockFonts(out);
   LongWords(out);
+  Controls(out);
   GameTexts(out);
   Generated(out, seed, count);
   return 0;
