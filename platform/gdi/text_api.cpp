@@ -72,6 +72,8 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
   const auto chars = TextOf(text, count);
   if (dc == nullptr || rect == nullptr || !chars) return 0;
   const ce::gdi::Font& font = Gdi().SelectedFont(*dc);
+  // No characters counted: nothing drawn or measured, a line's height returned.
+  if (count == 0) return font.face.Height();
   const ce::gdi::TextState& state = dc->Text();
   ce::text::LinePaint paint;
   paint.pixel = ce::gdi::PixelFromColor(state.color);

@@ -15,6 +15,7 @@ namespace {
 struct Prefixed {
   std::wstring text;
   std::vector<size_t> underlined;
+  bool finalMark = false;  // the text ended in a lone "&"
 };
 
 Prefixed TakePrefixes(std::wstring_view text) {
@@ -25,7 +26,10 @@ Prefixed TakePrefixes(std::wstring_view text) {
       out.text += text[i];
       continue;
     }
-    if (++i == text.size()) break;  // a final "&" shows nothing
+    if (++i == text.size()) {  // a final "&" shows nothing
+      out.finalMark = true;
+      break;
+    }
     if (text[i] != L'&') out.underlined.push_back(out.text.size());
     out.text += text[i];
   }
@@ -68,12 +72,15 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
                        format & DT_WORDBREAK && rect.right >= rect.left
                            ? std::optional<int>(rect.right - rect.left)
                            : std::nullopt);
+  // A final "&" after a line feed shows nothing, but on a line of its own.
+  if (!single && prefixed.finalMark && !text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
+    lines.push_back(Line{text.size(), text.size(), 0});
   const int lineHeight = font.Height();
   // Drawn lines stop at the rectangle's bottom: the first is always drawn, and no further one
-  // starts at or below the bottom, unless the text is not clipped. Measured lines go on.
+  // starts below the bottom, unless the text is not clipped. Measured lines go on.
   if (!(format & (DT_NOCLIP | DT_CALCRECT))) {
     size_t keep = 1;
-    while (keep < lines.size() && lineHeight * static_cast<int>(keep) < rect.bottom - rect.top)
+    while (keep < lines.size() && lineHeight * static_cast<int>(keep) <= rect.bottom - rect.top)
       ++keep;
     lines.resize(std::min(lines.size(), keep));
   }
@@ -85,12 +92,16 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
                     : single && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect.top + lineHeight
                                                                      : height;
 
+  // The platform's result is never 0, which would mean failure: a line placed a whole line
+  // above the rectangle's top is 1.
+  const int result = reach == 0 ? 1 : reach;
   if (format & DT_CALCRECT) {
     int widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.width);
     rect.right = rect.left + widest;
-    rect.bottom = rect.top + reach;
-    return reach;
+    // No text measures no lines but a single one.
+    rect.bottom = rect.top + (text.empty() && !single ? 0 : reach);
+    return result;
   }
 
   gdi::Canvas clipped = canvas;
@@ -110,7 +121,7 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
       DrawPrefixUnderline(clipped, font, at, from, from + font.Advance(text[u]), paint.pixel);
     }
   }
-  return reach;
+  return result;
 }
 
 }  // namespace ce::text

@@ -35,7 +35,9 @@ TEST(BakedFacesTest, EveryFaceHasASaneCellAndEveryGlyphFitsNearIt) {
       EXPECT_LE(g.top, font.Ascent() + 2) << int(g.code);
       EXPECT_GE(g.top - g.height, -font.Descent() - 2) << int(g.code);
       EXPECT_GE(g.left, -3) << int(g.code);
-      EXPECT_LE(g.left + g.width, g.advance + 3) << int(g.code);
+      if (g.code != 0x7F) {  // the font's DEL is a box wider than its advance
+        EXPECT_LE(g.left + g.width, g.advance + 3) << int(g.code);
+      }
       EXPECT_LE(g.bits + (g.width + 7u) / 8u * g.height, face.bits.size()) << int(g.code);
     }
     EXPECT_EQ(font.Glyph(U' ').width, 0);
