@@ -15,7 +15,6 @@ namespace {
 struct Prefixed {
   std::wstring text;
   std::vector<size_t> underlined;
-  bool finalMark = false;  // the text ended in a lone "&"
 };
 
 Prefixed TakePrefixes(std::wstring_view text) {
@@ -26,10 +25,11 @@ Prefixed TakePrefixes(std::wstring_view text) {
       out.text += text[i];
       continue;
     }
-    if (++i == text.size()) {  // a final "&" shows nothing
-      out.finalMark = true;
+    if (i + 1 == text.size()) {  // a final "&" shows as itself
+      out.text += text[i];
       break;
     }
+    ++i;
     if (text[i] != L'&') out.underlined.push_back(out.text.size());
     out.text += text[i];
   }
@@ -72,9 +72,6 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
                        format & DT_WORDBREAK && rect.right >= rect.left
                            ? std::optional<int>(rect.right - rect.left)
                            : std::nullopt);
-  // A final "&" after a line feed shows nothing, but on a line of its own.
-  if (!single && prefixed.finalMark && !text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
-    lines.push_back(Line{text.size(), text.size(), 0});
   const int lineHeight = font.Height();
   // Drawn lines stop at the rectangle's bottom: the first is always drawn, and no further one
   // starts below the bottom, unless the text is not clipped. Measured lines go on.
@@ -111,7 +108,11 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
     clipped = gdi::Canvas(canvas.Target(), o, gdi::Intersect(canvas.Clip(), onSurface));
   }
   for (size_t n = 0; n < lines.size(); ++n) {
-    const Line& line = lines[n];
+    Line line = lines[n];
+    // A line broken before a word is drawn and placed without the spaces it ends in, which
+    // only its measure counts.
+    while (line.wrapped && line.end > line.begin && text[line.end - 1] == L' ')
+      line.width -= font.Advance(text[--line.end]);
     const std::wstring_view chars = text.substr(line.begin, line.end - line.begin);
     const POINT at{LineLeft(rect, line.width, format), top + lineHeight * static_cast<int>(n)};
     DrawLine(clipped, canvas, font, chars, at, paint);

@@ -1,4 +1,6 @@
 // DrawTextW and the text state of a device context: placement, clipping, wrapping, backgrounds.
+#include <set>
+
 #include "text_fixture.h"
 
 namespace text_test {
@@ -71,7 +73,9 @@ TEST_F(TextTest, VerticalPlacementOfASingleLine) {
     UINT format;
     int top, returned;
   };
-  for (const Case& c : {Case{0, 10, 13}, Case{DT_VCENTER, 16, 19}, Case{DT_BOTTOM, 22, 25}}) {
+  // Centring wins over the bottom.
+  for (const Case& c : {Case{0, 10, 13}, Case{DT_VCENTER, 16, 19}, Case{DT_BOTTOM, 22, 25},
+                        Case{DT_VCENTER | DT_BOTTOM, 16, 19}}) {
     SCOPED_TRACE(c.format);
     HDC dc = NewCanvas(kW, kH);
     RECT rect{0, 10, kW, 35};
@@ -157,6 +161,11 @@ TEST_F(TextTest, CountLimitsTheCharactersDrawn) {
   RECT rect{0, 0, kW, kH};
   DrawTextW(dc, L"Options", 3, &rect, DT_SINGLELINE);
   EXPECT_EQ(ce::gdi::CopyPixels(dc)->pixels, Drawn(kW, kH, L"Opt", rect, DT_SINGLELINE));
+  // No characters counted: nothing measured, a line's height returned.
+  RECT measured = rect;
+  EXPECT_EQ(DrawTextW(dc, L"Opt", 0, &measured, DT_SINGLELINE | DT_CALCRECT), 13);
+  EXPECT_EQ(measured.right, rect.right);
+  EXPECT_EQ(measured.bottom, rect.bottom);
   EXPECT_EQ(DrawTextW(dc, L"Opt", -2, &rect, DT_SINGLELINE), 0);
   EXPECT_EQ(DrawTextW(dc, nullptr, -1, &rect, DT_SINGLELINE), 0);
   EXPECT_EQ(DrawTextW(dc, L"Opt", -1, nullptr, DT_SINGLELINE), 0);
@@ -167,6 +176,9 @@ TEST_F(TextTest, AnAmpersandUnderlinesTheNextCharacterUnlessNoPrefix) {
   const RECT rect{0, 0, kW, kH};
   EXPECT_EQ(Drawn(kW, kH, L"a&&b", rect, DT_SINGLELINE),
             Drawn(kW, kH, L"a&b", rect, DT_SINGLELINE | DT_NOPREFIX));
+  // A final "&" shows as itself.
+  EXPECT_EQ(Drawn(kW, kH, L"ab&", rect, DT_SINGLELINE),
+            Drawn(kW, kH, L"ab&", rect, DT_SINGLELINE | DT_NOPREFIX));
   // "&x" draws x and a line under it, below the baseline.
   HDC dc = NewCanvas(kW, kH);
   RECT r = rect;
@@ -220,6 +232,47 @@ TEST_F(TextTest, TheBackgroundFillsEachLinesCellOnlyWhenOpaque) {
     EXPECT_EQ(ColorAt(dc, 10 + Width(L"i"), 24), kRed);          // right of the second cell
     EXPECT_EQ(ColorAt(dc, 10, 36), kRed);                        // below the text
     EXPECT_FALSE(Empty(InkBox(dc, kW, kH, kBlack)));
+  }
+}
+
+// From 17 pixels per em glyphs are smoothed: their edges take the platform's steps between the
+// text's colour and the background, lighter and darker apart; below, they are black and white.
+TEST_F(TextTest, LargeSizesAreSmoothedByThePlatformsSteps) {
+  const std::set<uint32_t> darker = {255, 240, 233, 225, 217, 208, 199, 189, 178,
+                                     167, 154, 140, 124, 104, 77,  0};
+  const std::set<uint32_t> lighter = {0,   104, 124, 140, 154, 167, 178, 189,
+                                      199, 208, 217, 225, 233, 240, 248, 255};
+  struct Case {
+    LONG height;
+    COLORREF ink, paper;
+    const std::set<uint32_t>* steps;
+    bool grey;
+  };
+  const std::set<uint32_t> blackAndWhite = {0, 255};
+  for (const Case& c : {Case{-16, kBlack, kWhite, &blackAndWhite, false},
+                        Case{-20, kBlack, kWhite, &darker, true},
+                        Case{-20, kWhite, kBlack, &lighter, true}}) {
+    SCOPED_TRACE(c.height);
+    LOGFONTW lf{};
+    lf.lfHeight = c.height;
+    HFONT font = CreateFontIndirectW(&lf);
+    HDC dc = NewCanvas(kW, kH, c.paper);
+    SelectObject(dc, font);
+    SetTextColor(dc, c.ink);
+    SetBkMode(dc, TRANSPARENT);
+    RECT rect{0, 0, kW, kH};
+    DrawTextW(dc, L"Oval &", -1, &rect, DT_SINGLELINE | DT_NOPREFIX);
+    bool grey = false;
+    const std::vector<uint32_t> pixels = ce::gdi::CopyPixels(dc)->pixels;
+    for (uint32_t p : pixels) {
+      const uint32_t red = (p >> 16) & 0xFF;
+      EXPECT_TRUE(c.steps->count(red)) << red;
+      EXPECT_EQ(p & 0xFFFFFF, red * 0x010101u);  // grey: every channel the same
+      grey = grey || (red != 0 && red != 255);
+    }
+    EXPECT_EQ(grey, c.grey);
+    DeleteDC(dc);
+    DeleteObject(font);
   }
 }
 
