@@ -31,7 +31,7 @@ bool BreakParagraph(const Font& font, std::wstring_view text, size_t begin, size
     while (after < end && text[after] != L' ') width += font.Advance(text[after++]);
     while (after < end && text[after] == L' ') spaces += font.Advance(text[after++]);
     if (line.end > line.begin && line.width + width + spaces > *wrap) {
-      line.wrapped = true;
+      line.wrapped = width <= *wrap;
       close(line);
       line = Line{i, after, width + spaces};
     } else {

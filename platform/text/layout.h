@@ -15,7 +15,7 @@ struct Line {
   size_t begin = 0;
   size_t end = 0;
   int width = 0;
-  bool wrapped = false;  // ended before a word that did not fit, not at a line feed or the end
+  bool wrapped = false;  // ended before a word that did not fit on it but fits the width alone
 };
 
 // The lines of `text`. A line feed (LF, CR, or CR followed by LF) always ends a line; a final

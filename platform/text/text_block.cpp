@@ -109,8 +109,9 @@ int DrawTextBlock(const gdi::Canvas& canvas, const Font& font, std::wstring_view
   }
   for (size_t n = 0; n < lines.size(); ++n) {
     Line line = lines[n];
-    // A line broken before a word is drawn and placed without the spaces it ends in, which
-    // only its measure counts.
+    // A line broken before a word that fits a line of its own is drawn and placed without the
+    // spaces it ends in, which only its measure counts (the platform's pixels keep them before a
+    // word that fits no line).
     while (line.wrapped && line.end > line.begin && text[line.end - 1] == L' ')
       line.width -= font.Advance(text[--line.end]);
     const std::wstring_view chars = text.substr(line.begin, line.end - line.begin);
