@@ -61,8 +61,9 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size) {
   const auto chars = count >= 0 ? TextOf(text, count) : std::nullopt;
   if (dc == nullptr || size == nullptr || !chars) return FALSE;
   const ce::text::Font& font = Gdi().SelectedFont(*dc).face;
+  // The extent of no characters is empty, not a line's height.
   size->cx = font.Measure(*chars);
-  size->cy = font.Height();
+  size->cy = chars->empty() ? 0 : font.Height();
   return TRUE;
 }
 
@@ -71,6 +72,8 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
   const auto chars = TextOf(text, count);
   if (dc == nullptr || rect == nullptr || !chars) return 0;
   const ce::gdi::Font& font = Gdi().SelectedFont(*dc);
+  // No characters counted: nothing drawn or measured, a line's height returned.
+  if (count == 0) return font.face.Height();
   const ce::gdi::TextState& state = dc->Text();
   ce::text::LinePaint paint;
   paint.pixel = ce::gdi::PixelFromColor(state.color);

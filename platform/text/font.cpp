@@ -9,18 +9,17 @@ namespace {
 
 // 8 points at 96 dots per inch, rounded as the platform converts points to pixels.
 constexpr int kSystemPixelsPerEm = 11;
-
-// How far a face is from a requested height, in the measure the request uses.
-int Distance(const BakedFace& face, int height) {
-  return height < 0 ? std::abs(face.pixelsPerEm + height)
-                    : std::abs(face.ascent + face.descent - height);
-}
+// The size a request of no height gets: the platform's pixels show a 16-pixel cell.
+constexpr int kDefaultPixelsPerEm = 13;
 
 }  // namespace
 
 Font Font::Match(int height, int weight) {
-  if (height == 0) height = -kSystemPixelsPerEm;
+  if (height == 0) height = -kDefaultPixelsPerEm;
   const int wanted = weight > 550 ? kBoldWeight : kRegularWeight;
+  // A character height asks for that many pixels per em, the nearest baked one; a cell height
+  // for the largest size whose cell fits in it, as the platform's pixels show (a cell of 20 is
+  // the 16-pixel face's 19, not the 17-pixel face's 21), or the smallest size when none fits.
   const BakedFace* best = nullptr;
   for (const BakedFace& face : BakedFaces()) {
     if (face.weight != wanted) continue;
@@ -28,8 +27,16 @@ Font Font::Match(int height, int weight) {
       best = &face;
       continue;
     }
-    const int d = Distance(face, height), bestD = Distance(*best, height);
-    if (d < bestD || (d == bestD && face.pixelsPerEm < best->pixelsPerEm)) best = &face;
+    bool better;
+    if (height < 0) {
+      const int d = std::abs(face.pixelsPerEm + height), bestD = std::abs(best->pixelsPerEm + height);
+      better = d < bestD || (d == bestD && face.pixelsPerEm < best->pixelsPerEm);
+    } else {
+      const auto fits = [height](const BakedFace& f) { return f.ascent + f.descent <= height; };
+      better = fits(face) ? !fits(*best) || face.pixelsPerEm > best->pixelsPerEm
+                          : !fits(*best) && face.pixelsPerEm < best->pixelsPerEm;
+    }
+    if (better) best = &face;
   }
   // The baker writes both weights of every size, so a face of the weight always exists.
   if (best == nullptr) std::abort();
@@ -52,11 +59,14 @@ const BakedGlyph& Font::Glyph(char32_t code) const {
 
 bool Font::Has(char32_t code) const { return Find(code) != nullptr; }
 
-bool Font::Ink(const BakedGlyph& glyph, int x, int y) const {
-  const size_t stride = (glyph.width + 7u) / 8u;
+int Font::Coverage(const BakedGlyph& glyph, int x, int y) const {
+  const size_t perByte = face_->smooth ? 2 : 8;
+  const size_t stride = (glyph.width + perByte - 1) / perByte;
   const uint8_t byte = face_->bits[glyph.bits + static_cast<size_t>(y) * stride +
-                                   static_cast<size_t>(x) / 8];
-  return (byte & (0x80u >> (x % 8))) != 0;
+                                   static_cast<size_t>(x) / perByte];
+  if (!face_->smooth) return (byte & (0x80u >> (x % 8))) != 0 ? 16 : 0;
+  const int shade = x % 2 == 0 ? byte >> 4 : byte & 0x0F;
+  return shade == 0 ? 0 : shade + 1;
 }
 
 int Font::Measure(std::wstring_view text) const {

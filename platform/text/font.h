@@ -19,7 +19,7 @@ class Font {
 
   // The baked face nearest to a request made the platform's way: `height` negative asks for a
   // character height (pixels per em) of -height, positive for a cell height (ascent + descent)
-  // of height, 0 for the system font's size; `weight` 0 asks for regular, and from 551 on the
+  // of height (the largest size whose cell fits), 0 for 13 pixels per em; `weight` 0 asks for regular, and from 551 on the
   // bold face is taken. Of two faces equally near, the smaller wins.
   static Font Match(int height, int weight);
   // The device's system font and dialog font: Tahoma at 8 points (11 pixels per em), regular.
@@ -43,8 +43,10 @@ class Font {
   // The glyph of a character; the face's missing-character glyph for one it lacks.
   const BakedGlyph& Glyph(char32_t code) const;
   bool Has(char32_t code) const;
-  // Whether pixel (x, y) of a glyph's image is set; x and y lie within the image.
-  bool Ink(const BakedGlyph& glyph, int x, int y) const;
+  // How much of pixel (x, y) of a glyph's image the glyph covers, in sixteenths: 0 or 16 in a
+  // black-and-white face, 0 or 2 to 16 in a smoothed one; x and y lie within the image.
+  int Coverage(const BakedGlyph& glyph, int x, int y) const;
+  bool Smooth() const { return face_->smooth; }
 
   int Advance(wchar_t c) const { return Glyph(static_cast<char32_t>(c)).advance; }
   // The width of a string set on one line: the sum of its advances.

@@ -18,8 +18,10 @@ namespace ce::text {
 //   Otherwise lines end at line feeds and, with DT_WORDBREAK, before a word that would pass the
 //   rectangle's right edge; they stack from the top.
 // - DT_LEFT, DT_CENTER, DT_RIGHT place each line across.
-// - Nothing is drawn outside the rectangle, unless DT_NOCLIP.
-// - Unless DT_NOPREFIX, "&" underlines the character after it and "&&" stands for "&".
+// - Nothing is drawn outside the rectangle, unless DT_NOCLIP, but the font's underline and
+//   strike-out lines, which run the line's whole width.
+// - Unless DT_NOPREFIX, "&" underlines the character after it and "&&" stands for "&"; a final
+//   "&" shows as itself.
 // - DT_CALCRECT draws nothing: it sets the rectangle's right edge to its left plus the widest
 //   line and its bottom to its top plus the lines' height.
 // Returns the height of the text; when drawing with DT_VCENTER or DT_BOTTOM, the distance from

@@ -2,6 +2,7 @@
 // glyph images and metrics (see platform/text/baked_font.h), compiled into the device.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GASP_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -20,13 +21,14 @@ const char kUsage[] =
     "usage: fontbake --out FILE --regular FONT --bold FONT --sizes N[,N...]\n"
     "\n"
     "Writes FILE, a C++ source defining ce::text::BakedFaces(): every size (pixels per em) of\n"
-    "the regular and the bold font file in black-and-white: from the file's embedded strikes\n"
-    "where it has them, else from its outlines, auto-hinted.\n";
+    "the regular and the bold font file: in black-and-white from the file's embedded strikes\n"
+    "where it has them, else from its outlines, auto-hinted; smoothed in 16 shades at the\n"
+    "sizes the file's gasp table asks for greys.\n";
 
-// The characters baked: printable ASCII, Latin-1 and the typographic marks texts use.
+// The characters baked: ASCII from the space, Latin-1 and the typographic marks texts use.
 std::vector<char32_t> Repertoire() {
   std::vector<char32_t> codes;
-  for (char32_t c = 0x20; c <= 0x7E; ++c) codes.push_back(c);
+  for (char32_t c = 0x20; c <= 0x7F; ++c) codes.push_back(c);
   for (char32_t c = 0xA0; c <= 0xFF; ++c) codes.push_back(c);
   for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC,
                      0x2122})
@@ -41,7 +43,7 @@ void Check(FT_Error error, const std::string& what) {
 
 struct Glyph {
   char32_t code = 0;
-  int left = 0, top = 0, width = 0, height = 0, advance = 0;
+  int left = 0, top = 0, width = 0, height = 0, advance = 0, penAdvance = 0;
   uint32_t bits = 0;
 };
 
@@ -49,6 +51,7 @@ struct Face {
   std::string family;
   int weight = 400;
   int pixelsPerEm = 0;
+  bool smooth = false;
   int ascent = 0, descent = 0, externalLeading = 0, averageWidth = 0, maxWidth = 0;
   int underlinePosition = 0, underlineThickness = 1, strikeOutPosition = 0;
   std::vector<Glyph> glyphs;
@@ -77,13 +80,14 @@ class FontFile {
     out.family = face_->family_name != nullptr ? face_->family_name : "";
     out.weight = weight;
     out.pixelsPerEm = pixelsPerEm;
+    out.smooth = (FT_Get_Gasp(face_, static_cast<FT_UInt>(pixelsPerEm)) & FT_GASP_DO_GRAY) != 0;
     SetMetrics(out);
     for (char32_t code : codes) {
       FT_UInt index = FT_Get_Char_Index(face_, code);
       if (index == 0) continue;
-      out.glyphs.push_back(Render(index, code, out.bits));
+      out.glyphs.push_back(Render(index, code, out.smooth, out.bits));
     }
-    out.fallback = Render(0, 0, out.bits);
+    out.fallback = Render(0, 0, out.smooth, out.bits);
     if (out.fallback.width == 0) out.fallback = Box(out, out.fallback.advance);
     for (const Glyph& g : out.glyphs) out.maxWidth = std::max(out.maxWidth, g.advance);
     out.averageWidth = AverageWidth(out);
@@ -112,36 +116,55 @@ class FontFile {
     }
     long underline = post != nullptr ? -post->underlinePosition : em / 10;
     long thickness = post != nullptr ? post->underlineThickness : em / 20;
-    out.underlinePosition = std::max(1, Scale(underline, ppem, em));
+    // The platform rounds the underline's place as it is: at small sizes on the baseline's row.
+    out.underlinePosition = std::max(0, Scale(underline, ppem, em));
     out.underlineThickness = std::max(1, Scale(thickness, ppem, em));
     long strike = os2 != nullptr ? os2->yStrikeoutPosition : em / 4;
     out.strikeOutPosition = std::max(1, Scale(strike, ppem, em));
   }
 
-  // Renders one glyph by its index and appends its image: from the file's own black-and-white
-  // strike when it has one at the size (hand-tuned pixels), else from the outline, auto-hinted
-  // for black-and-white.
-  Glyph Render(FT_UInt index, char32_t code, std::vector<uint8_t>& bits) const {
-    Check(FT_Load_Glyph(face_, index, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_MONO),
+  // The advance of a glyph as the platform sets text: that of its outline hinted for the
+  // screen, rounded to whole pixels, whether or not the file has a strike at the size (the
+  // strikes' own advances are narrower at some sizes, and the platform does not use them).
+  int Advance(FT_UInt index) const {
+    Check(FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP), "loading a glyph of " + path_);
+    return static_cast<int>((face_->glyph->advance.x + 32) >> 6);
+  }
+
+  // Renders one glyph by its index and appends its image. In black-and-white: from the file's
+  // own strike when it has one at the size (hand-tuned pixels), else from the outline,
+  // auto-hinted for black-and-white; one bit a pixel. Smoothed: the outline hinted for the
+  // screen, its coverage in 17 levels (level 1 sets nothing, as on the platform), four bits a
+  // pixel holding the level less one.
+  Glyph Render(FT_UInt index, char32_t code, bool smooth, std::vector<uint8_t>& bits) const {
+    const int advance = Advance(index);
+    Check(FT_Load_Glyph(face_, index,
+                        smooth ? FT_LOAD_NO_BITMAP : FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_MONO),
           "loading a glyph of " + path_);
-    Check(FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_MONO), "rendering a glyph of " + path_);
+    Check(FT_Render_Glyph(face_->glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO),
+          "rendering a glyph of " + path_);
     const FT_GlyphSlot slot = face_->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     Glyph g;
     g.code = code;
-    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    g.advance = advance;
+    g.penAdvance = static_cast<int>((slot->advance.x + 32) >> 6);
     g.bits = static_cast<uint32_t>(bits.size());
-    if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.rows > 0)
-      throw std::runtime_error(path_ + ": a glyph came out in grey, not black-and-white");
-    // The image is cut to the pixels it sets; blank rows and columns around them go.
-    const auto ink = [&bm](int x, int y) {
-      return (bm.buffer[static_cast<long>(y) * bm.pitch + x / 8] & (0x80 >> (x % 8))) != 0;
+    if (bm.rows > 0 && bm.pixel_mode != (smooth ? FT_PIXEL_MODE_GRAY : FT_PIXEL_MODE_MONO))
+      throw std::runtime_error(path_ + ": a glyph came out in another pixel mode");
+    // The shade of a pixel: 0 for none, 15 for solid.
+    const auto shade = [&bm, smooth](int x, int y) -> int {
+      const unsigned char* row = bm.buffer + static_cast<long>(y) * bm.pitch;
+      if (!smooth) return (row[x / 8] & (0x80 >> (x % 8))) != 0 ? 15 : 0;
+      const int level = row[x] * 17 / 256;
+      return level >= 2 ? level - 1 : 0;
     };
+    // The image is cut to the pixels it sets; blank rows and columns around them go.
     const int columns = static_cast<int>(bm.width), rows = static_cast<int>(bm.rows);
     int left = columns, right = -1, top = rows, bottom = -1;
     for (int y = 0; y < rows; ++y)
       for (int x = 0; x < columns; ++x)
-        if (ink(x, y)) {
+        if (shade(x, y) != 0) {
           left = std::min(left, x), right = std::max(right, x);
           top = std::min(top, y), bottom = std::max(bottom, y);
         }
@@ -150,12 +173,16 @@ class FontFile {
     g.top = slot->bitmap_top - top;
     g.width = right - left + 1;
     g.height = bottom - top + 1;
-    const int stride = (g.width + 7) / 8;
+    const int perByte = smooth ? 2 : 8, stride = (g.width + perByte - 1) / perByte;
     for (int y = top; y <= bottom; ++y) {
       std::vector<uint8_t> row(static_cast<size_t>(stride), 0);
-      for (int x = 0; x < g.width; ++x)
-        if (ink(left + x, y))
-          row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      for (int x = 0; x < g.width; ++x) {
+        const int s = shade(left + x, y);
+        if (s == 0) continue;
+        uint8_t& byte = row[static_cast<size_t>(x / perByte)];
+        byte |= smooth ? static_cast<uint8_t>(x % 2 == 0 ? s << 4 : s)
+                       : static_cast<uint8_t>(0x80 >> (x % 8));
+      }
       bits.insert(bits.end(), row.begin(), row.end());
     }
     return g;
@@ -183,13 +210,16 @@ class FontFile {
     g.left = 1;
     g.top = g.height;
     g.advance = std::max(advance, g.width + 2);
+    g.penAdvance = g.advance;
     g.bits = static_cast<uint32_t>(face.bits.size());
-    const int stride = (g.width + 7) / 8;
+    const int perByte = face.smooth ? 2 : 8, stride = (g.width + perByte - 1) / perByte;
     for (int y = 0; y < g.height; ++y) {
       std::vector<uint8_t> row(static_cast<size_t>(stride), 0);
       for (int x = 0; x < g.width; ++x)
         if (y == 0 || y == g.height - 1 || x == 0 || x == g.width - 1)
-          row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+          row[static_cast<size_t>(x / perByte)] |=
+              face.smooth ? static_cast<uint8_t>(x % 2 == 0 ? 0xF0 : 0x0F)
+                          : static_cast<uint8_t>(0x80 >> (x % 8));
       face.bits.insert(face.bits.end(), row.begin(), row.end());
     }
     return g;
@@ -202,7 +232,8 @@ class FontFile {
 std::string GlyphLiteral(const Glyph& g) {
   std::ostringstream s;
   s << "{0x" << std::hex << static_cast<uint32_t>(g.code) << std::dec << ", " << g.left << ", "
-    << g.top << ", " << g.width << ", " << g.height << ", " << g.advance << ", " << g.bits << "}";
+    << g.top << ", " << g.width << ", " << g.height << ", " << g.advance << ", " << g.penAdvance
+    << ", " << g.bits << "}";
   return s.str();
 }
 
@@ -227,7 +258,8 @@ void WriteSource(std::ostream& out, const std::vector<Face>& faces,
   out << "\nconstexpr BakedFace kFaces[] = {\n";
   for (const Face& f : faces) {
     const std::string id = Identifier(f);
-    out << "    {\"" << f.family << "\", " << f.weight << ", " << f.pixelsPerEm << ", " << f.ascent
+    out << "    {\"" << f.family << "\", " << f.weight << ", " << f.pixelsPerEm << ", "
+        << (f.smooth ? "true" : "false") << ", " << f.ascent
         << ", " << f.descent << ", " << f.externalLeading << ", " << f.averageWidth << ", "
         << f.maxWidth << ", " << f.underlinePosition << ", " << f.underlineThickness << ", "
         << f.strikeOutPosition << ", kGlyphs" << id << ", " << GlyphLiteral(f.fallback)

@@ -1,4 +1,6 @@
 // DrawTextW and the text state of a device context: placement, clipping, wrapping, backgrounds.
+#include <set>
+
 #include "text_fixture.h"
 
 namespace text_test {
@@ -30,20 +32,21 @@ class PageHeaderTest : public TextTest {
 };
 
 TEST_F(PageHeaderTest, TheTitleIsCentredVerticallyEightPixelsIn) {
-  // A 13-pixel line in a 24-pixel strip: its cell spans rows 5 to 17.
-  EXPECT_EQ(Draw(L"Options", RECT{8, 0, 232, 24}), 5 + 13);
+  // A 13-pixel line in a 24-pixel strip: the room left split rounded up, so its cell spans
+  // rows 6 to 18.
+  EXPECT_EQ(Draw(L"Options", RECT{8, 0, 232, 24}), 6 + 13);
   const RECT ink = InkBox(dc, 240, 24, kDarkBlue);
   ASSERT_FALSE(Empty(ink));
   EXPECT_GE(ink.left, 8);
   EXPECT_LE(ink.left, 9);
-  EXPECT_GE(ink.top, 5);
-  EXPECT_LE(ink.bottom, 18);
+  EXPECT_GE(ink.top, 6);
+  EXPECT_LE(ink.bottom, 19);
   EXPECT_LT(ink.bottom, 23);  // clear of the rule on the last row
-  // The same pixels as the line drawn from the top of a rectangle starting at row 5.
+  // The same pixels as the line drawn from the top of a rectangle starting at row 6.
   HDC top = NewCanvas(240, 24, kWhite);
   SelectObject(top, font);
   SetTextColor(top, kDarkBlue);
-  RECT rect{8, 5, 232, 24};
+  RECT rect{8, 6, 232, 24};
   DrawTextW(top, L"Options", -1, &rect, DT_SINGLELINE);
   EXPECT_EQ(ce::gdi::CopyPixels(dc)->pixels, ce::gdi::CopyPixels(top)->pixels);
   SelectObject(top, old);
@@ -56,7 +59,7 @@ TEST_F(PageHeaderTest, ALongTitleIsCutAtTheRightMarginOnOneLine) {
   const RECT ink = InkBox(dc, 240, 24, kDarkBlue);
   EXPECT_LE(ink.right, 232);
   EXPECT_GE(ink.right, 226);  // drawn right up to the margin
-  EXPECT_LE(ink.bottom, 18);  // never a second line
+  EXPECT_LE(ink.bottom, 19);  // never a second line
 
   // Without clipping the line runs on past the margin.
   RECT rect{8, 0, 232, 24};
@@ -70,7 +73,9 @@ TEST_F(TextTest, VerticalPlacementOfASingleLine) {
     UINT format;
     int top, returned;
   };
-  for (const Case& c : {Case{0, 10, 13}, Case{DT_VCENTER, 16, 19}, Case{DT_BOTTOM, 22, 25}}) {
+  // Centring wins over the bottom.
+  for (const Case& c : {Case{0, 10, 13}, Case{DT_VCENTER, 16, 19}, Case{DT_BOTTOM, 22, 25},
+                        Case{DT_VCENTER | DT_BOTTOM, 16, 19}}) {
     SCOPED_TRACE(c.format);
     HDC dc = NewCanvas(kW, kH);
     RECT rect{0, 10, kW, 35};
@@ -123,8 +128,12 @@ TEST_F(TextTest, WordBreaksAndLineFeedsStackLinesFromTheTop) {
 TEST_F(TextTest, LinesBelowTheRectangleAreClippedAway) {
   HDC dc = NewCanvas(kW, kH);
   RECT rect{0, 0, kW, 20};
-  EXPECT_EQ(DrawTextW(dc, L"one\ntwo\nthree", -1, &rect, 0), 39);
+  // The third line would start below the bottom: it is neither drawn nor counted.
+  EXPECT_EQ(DrawTextW(dc, L"one\ntwo\nthree", -1, &rect, 0), 26);
   EXPECT_LE(InkBox(dc, kW, kH, kBlack).bottom, 20);
+  // Not clipped, every line is drawn.
+  EXPECT_EQ(DrawTextW(dc, L"one\ntwo\nthree", -1, &rect, DT_NOCLIP), 39);
+  EXPECT_GT(InkBox(dc, kW, kH, kBlack).bottom, 26);
 }
 
 TEST_F(TextTest, CalcRectMeasuresWithoutDrawing) {
@@ -135,10 +144,11 @@ TEST_F(TextTest, CalcRectMeasuresWithoutDrawing) {
   EXPECT_EQ(rect.top, 7);
   EXPECT_EQ(rect.right, 5 + Width(L"one two three"));
   EXPECT_EQ(rect.bottom, 7 + 26);
-  // Wrapped, the widest line sets the width; a word wider than the rectangle widens it.
-  rect = RECT{0, 0, Width(L"one two"), 300};
+  // Wrapped, the widest line with its spaces sets the width; a word wider than the rectangle
+  // widens it, without its spaces.
+  rect = RECT{0, 0, Width(L"one two "), 300};
   EXPECT_EQ(DrawTextW(dc, L"one two three", -1, &rect, DT_CALCRECT | DT_WORDBREAK), 26);
-  EXPECT_EQ(rect.right, Width(L"one two"));
+  EXPECT_EQ(rect.right, Width(L"one two "));
   rect = RECT{0, 0, 10, 300};
   DrawTextW(dc, L"a wonderful b", -1, &rect, DT_CALCRECT | DT_WORDBREAK);
   EXPECT_EQ(rect.right, Width(L"wonderful"));
@@ -151,6 +161,11 @@ TEST_F(TextTest, CountLimitsTheCharactersDrawn) {
   RECT rect{0, 0, kW, kH};
   DrawTextW(dc, L"Options", 3, &rect, DT_SINGLELINE);
   EXPECT_EQ(ce::gdi::CopyPixels(dc)->pixels, Drawn(kW, kH, L"Opt", rect, DT_SINGLELINE));
+  // No characters counted: nothing measured, a line's height returned.
+  RECT measured = rect;
+  EXPECT_EQ(DrawTextW(dc, L"Opt", 0, &measured, DT_SINGLELINE | DT_CALCRECT), 13);
+  EXPECT_EQ(measured.right, rect.right);
+  EXPECT_EQ(measured.bottom, rect.bottom);
   EXPECT_EQ(DrawTextW(dc, L"Opt", -2, &rect, DT_SINGLELINE), 0);
   EXPECT_EQ(DrawTextW(dc, nullptr, -1, &rect, DT_SINGLELINE), 0);
   EXPECT_EQ(DrawTextW(dc, L"Opt", -1, nullptr, DT_SINGLELINE), 0);
@@ -161,6 +176,9 @@ TEST_F(TextTest, AnAmpersandUnderlinesTheNextCharacterUnlessNoPrefix) {
   const RECT rect{0, 0, kW, kH};
   EXPECT_EQ(Drawn(kW, kH, L"a&&b", rect, DT_SINGLELINE),
             Drawn(kW, kH, L"a&b", rect, DT_SINGLELINE | DT_NOPREFIX));
+  // A final "&" shows as itself.
+  EXPECT_EQ(Drawn(kW, kH, L"ab&", rect, DT_SINGLELINE),
+            Drawn(kW, kH, L"ab&", rect, DT_SINGLELINE | DT_NOPREFIX));
   // "&x" draws x and a line under it, below the baseline.
   HDC dc = NewCanvas(kW, kH);
   RECT r = rect;
@@ -214,6 +232,47 @@ TEST_F(TextTest, TheBackgroundFillsEachLinesCellOnlyWhenOpaque) {
     EXPECT_EQ(ColorAt(dc, 10 + Width(L"i"), 24), kRed);          // right of the second cell
     EXPECT_EQ(ColorAt(dc, 10, 36), kRed);                        // below the text
     EXPECT_FALSE(Empty(InkBox(dc, kW, kH, kBlack)));
+  }
+}
+
+// From 17 pixels per em glyphs are smoothed: their edges take the platform's steps between the
+// text's colour and the background, lighter and darker apart; below, they are black and white.
+TEST_F(TextTest, LargeSizesAreSmoothedByThePlatformsSteps) {
+  const std::set<uint32_t> darker = {255, 240, 233, 225, 217, 208, 199, 189, 178,
+                                     167, 154, 140, 124, 104, 77,  0};
+  const std::set<uint32_t> lighter = {0,   104, 124, 140, 154, 167, 178, 189,
+                                      199, 208, 217, 225, 233, 240, 248, 255};
+  struct Case {
+    LONG height;
+    COLORREF ink, paper;
+    const std::set<uint32_t>* steps;
+    bool grey;
+  };
+  const std::set<uint32_t> blackAndWhite = {0, 255};
+  for (const Case& c : {Case{-16, kBlack, kWhite, &blackAndWhite, false},
+                        Case{-20, kBlack, kWhite, &darker, true},
+                        Case{-20, kWhite, kBlack, &lighter, true}}) {
+    SCOPED_TRACE(c.height);
+    LOGFONTW lf{};
+    lf.lfHeight = c.height;
+    HFONT font = CreateFontIndirectW(&lf);
+    HDC dc = NewCanvas(kW, kH, c.paper);
+    SelectObject(dc, font);
+    SetTextColor(dc, c.ink);
+    SetBkMode(dc, TRANSPARENT);
+    RECT rect{0, 0, kW, kH};
+    DrawTextW(dc, L"Oval &", -1, &rect, DT_SINGLELINE | DT_NOPREFIX);
+    bool grey = false;
+    const std::vector<uint32_t> pixels = ce::gdi::CopyPixels(dc)->pixels;
+    for (uint32_t p : pixels) {
+      const uint32_t red = (p >> 16) & 0xFF;
+      EXPECT_TRUE(c.steps->count(red)) << red;
+      EXPECT_EQ(p & 0xFFFFFF, red * 0x010101u);  // grey: every channel the same
+      grey = grey || (red != 0 && red != 255);
+    }
+    EXPECT_EQ(grey, c.grey);
+    DeleteDC(dc);
+    DeleteObject(font);
   }
 }
 

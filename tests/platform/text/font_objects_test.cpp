@@ -64,7 +64,7 @@ TEST_F(TextTest, TheSelectedFontMeasuresAndDrawsTheText) {
   EXPECT_EQ(part.cx, Width(L"Opt", bold));
   EXPECT_TRUE(GetTextExtentPoint32W(dc, L"", 0, &none));
   EXPECT_EQ(none.cx, 0);
-  EXPECT_EQ(none.cy, 13);
+  EXPECT_EQ(none.cy, 0);  // no characters, no height
   EXPECT_FALSE(GetTextExtentPoint32W(dc, L"Options", -1, &part));
   EXPECT_FALSE(GetTextExtentPoint32W(nullptr, L"Options", 7, &part));
 

@@ -54,16 +54,24 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{L"one two three", nullptr, 0, {L"one two three"}},
         BreakCase{L"  indented  ", nullptr, 0, {L"  indented  "}},
         BreakCase{L"one\n\ntwo", L"one two", 0, {L"one", L"", L"two"}},
-        // Word boundaries: a word that would pass the width starts the next line.
-        BreakCase{L"one two three", L"one two", 0, {L"one two", L"three"}},
-        BreakCase{L"one two three", L"one two", -1, {L"one", L"two", L"three"}},
+        // Word boundaries: a word with the spaces after it that would pass the width starts the
+        // next line; the spaces stay on the line of the word before them, and count in its
+        // width.
+        BreakCase{L"one two three", L"one two ", 0, {L"one two ", L"three"}},
+        BreakCase{L"one two three", L"one two ", -1, {L"one ", L"two ", L"three"}},
+        BreakCase{L"one two three", L"one two", 0, {L"one ", L"two ", L"three"}},
+        // Spaces that do not fit are on neither line.
         BreakCase{L"one    two", L"one", 0, {L"one", L"two"}},
         BreakCase{L"  one two", L"  one", 0, {L"  one", L"two"}},
-        BreakCase{L"one two  ", L"one two", 0, {L"one two  "}},
-        // A word wider than the width keeps a line of its own, whole.
+        BreakCase{L"one two  ", L"one two  ", 0, {L"one two  "}},
+        BreakCase{L"one two  ", L"one two", 0, {L"one ", L"two  "}},
+        // A word wider than the width keeps a line of its own, whole, without the spaces after
+        // it; before a line feed, an empty line follows it.
         BreakCase{L"a supercalifragilistic b", L"a super", 0,
-                  {L"a", L"supercalifragilistic", L"b"}},
+                  {L"a ", L"supercalifragilistic", L"b"}},
+        BreakCase{L"supercalifragilistic\r\nb", L"super", 0, {L"supercalifragilistic", L"", L"b"}},
+        BreakCase{L"supercalifragilistic", L"super", 0, {L"supercalifragilistic"}},
         // Line feeds and wrapping together, as in the timer descriptions of the Options sheet.
-        BreakCase{L"one two\n\nthree four", L"one two", 0, {L"one two", L"", L"three", L"four"}}));
+        BreakCase{L"one two\n\nthree four", L"one two", 0, {L"one two", L"", L"three ", L"four"}}));
 
 }  // namespace

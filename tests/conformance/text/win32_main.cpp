@@ -1,0 +1,49 @@
+// The text program on the platform: 32-bit top-down DIB sections, read through their bits, and
+// the game's resources compiled into the program.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+
+#include "tests/conformance/text/program.h"
+
+HBITMAP NewTextBitmap(int width, int height) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+}
+
+std::vector<uint32_t> ReadTextBitmap(HBITMAP bitmap, int width, int height) {
+  GdiFlush();
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  DIBSECTION section;
+  if (GetObjectW(bitmap, sizeof(section), &section) != sizeof(section)) return pixels;
+  const auto* bits = static_cast<const unsigned char*>(section.dsBm.bmBits);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(bits + y * section.dsBm.bmWidthBytes);
+    for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = row[x] & 0xFFFFFF;
+  }
+  return pixels;
+}
+
+HINSTANCE TextProgramInstance() { return GetModuleHandleW(NULL); }
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2 && argc != 4) {
+    std::fprintf(stderr, "usage: text <folder> [<seed> <count>]\n");
+    return 2;
+  }
+  char folder[MAX_PATH];
+  if (WideCharToMultiByte(CP_UTF8, 0, argv[1], -1, folder, sizeof folder, NULL, NULL) == 0)
+    return 2;
+  const unsigned seed = argc == 4 ? static_cast<unsigned>(wcstoul(argv[2], nullptr, 10)) : 1;
+  const int count = argc == 4 ? _wtoi(argv[3]) : 1000;
+  return RunTextCases(folder, seed, count);
+}
