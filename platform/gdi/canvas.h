@@ -17,6 +17,24 @@ inline RECT Intersect(const RECT& a, const RECT& b) {
               std::min(a.bottom, b.bottom)};
 }
 inline bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+// The pixels an inverted rectangle covers, as fills and transfers take it: along an axis whose
+// sides are inverted, the pixels from the smaller side plus one to the larger one, both
+// included (10 to 6 covers 7 to 10, the pixels of 6 to 10 moved by one).
+inline RECT Normalised(const RECT& r) {
+  const auto axis = [](LONG from, LONG to, LONG& lo, LONG& hi) {
+    if (from <= to) {
+      lo = from;
+      hi = to;
+    } else {
+      lo = to + 1;
+      hi = from + 1;
+    }
+  };
+  RECT n;
+  axis(r.left, r.right, n.left, n.right);
+  axis(r.top, r.bottom, n.top, n.bottom);
+  return n;
+}
 
 // How Canvas::Transfer combines a source pixel with the destination.
 enum class TransferMode {

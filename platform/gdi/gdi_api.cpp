@@ -19,7 +19,12 @@ GdiState& Gdi() { return ce::Device::Current().Gdi(); }
 
 BOOL Result(bool ok) { return ok ? TRUE : FALSE; }
 
-RECT RectOf(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+// The rectangle of a fill or a transfer at (x, y), width by height pixels. A negative size
+// reaches back from x (or y) and includes it: a width of -4 from x = 10 covers columns 7 to 10,
+// and so does an inverted rectangle from 10 to 6 (see Normalised).
+RECT RectOf(int x, int y, int width, int height) {
+  return ce::gdi::Normalised(RECT{x, y, x + width, y + height});
+}
 
 // What a transfer may read from: a device context, or (for TransparentImage) a bitmap.
 std::optional<ce::gdi::SourceView> SourceOf(HANDLE handle, bool bitmapAllowed) {
@@ -95,7 +100,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   DeviceContext* dc = Gdi().FindDC(hdc);
   auto* fill = Gdi().Objects().Find<ce::gdi::Brush>(brush);
   if (dc == nullptr || rect == nullptr || fill == nullptr) return 0;
-  ce::gdi::FillWithBrush(dc->Target(), *rect, *fill);
+  ce::gdi::FillWithBrush(dc->Target(), ce::gdi::Normalised(*rect), *fill);
   return 1;
 }
 
@@ -118,7 +123,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     source = SourceOf(src, false);
     if (!source) return FALSE;
   }
-  ce::gdi::Blit(dc->Target(), RectOf(x, y, width, height), source, POINT{srcX, srcY}, *op,
+  // The source columns and rows match the destination's, in the same order.
+  const RECT to = RectOf(x, y, width, height);
+  ce::gdi::Blit(dc->Target(), to, source, POINT{srcX + (to.left - x), srcY + (to.top - y)}, *op,
                 Gdi().SelectedBrush(*dc));
   return TRUE;
 }
