@@ -39,11 +39,14 @@ void FillShortRows(uint32_t* row, int rows, ptrdiff_t stride, size_t width, uint
   } while (--rows != 0);
 }
 
-// The source coordinate for destination offset i of n, mapping n destination pixels onto m
-// source pixels: the source pixel under the destination pixel's centre.
-int Nearest(int i, int n, int m) {
+// The source offset for destination offset i of n, mapping n destination pixels onto m source
+// pixels as the platform's stretching does: shrinking keeps the first of the source pixels that
+// fall on each destination pixel; enlarging takes the source pixel under the destination pixel's
+// centre, a centre on the border between two taking the first of them.
+int Mapped(int i, int n, int m) {
   if (n == m) return i;
-  return static_cast<int>((2 * static_cast<int64_t>(i) + 1) * m / (2 * static_cast<int64_t>(n)));
+  if (m > n) return static_cast<int>(int64_t{i} * m / n);
+  return static_cast<int>(((2 * int64_t{i} + 1) * m - 1) / (2 * int64_t{n}));
 }
 
 // Combines a run of n source pixels with the destination.
@@ -68,10 +71,13 @@ void CombinePixel(uint32_t& out, uint32_t in, TransferMode mode, uint32_t key) {
 
 // `visible` and `to` in destination surface coordinates, `from` in the source's.
 void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Surface& source,
-                    const RECT& from, TransferMode mode, uint32_t key) {
+                    const RECT& from, TransferMode mode, uint32_t key,
+                    std::optional<uint32_t> outside) {
   const int toWidth = to.right - to.left, toHeight = to.bottom - to.top;
   const int fromWidth = from.right - from.left, fromHeight = from.bottom - from.top;
-  if (toWidth == fromWidth && toHeight == fromHeight) {
+  const bool within = from.left >= 0 && from.top >= 0 && from.right <= source.width &&
+                      from.bottom <= source.height;
+  if (toWidth == fromWidth && toHeight == fromHeight && (within || !outside)) {
     // One to one: destination (x, y) reads source (x + shiftX, y + shiftY), row by row.
     const int shiftX = from.left - to.left, shiftY = from.top - to.top;
     const RECT run = Intersect(
@@ -82,20 +88,28 @@ void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Su
                  static_cast<size_t>(run.right - run.left), mode, key);
     return;
   }
-  // Source column of every visible destination column, -1 where it lies outside the source.
+  // Source column of every visible destination column, -1 where it lies outside the source (and
+  // every one of them for an empty source).
   std::vector<int> columns;
   columns.reserve(static_cast<size_t>(visible.right - visible.left));
   for (int x = visible.left; x < visible.right; ++x) {
-    int sx = from.left + Nearest(x - to.left, toWidth, fromWidth);
+    const int sx = fromWidth > 0 ? from.left + Mapped(x - to.left, toWidth, fromWidth) : -1;
     columns.push_back(sx >= 0 && sx < source.width ? sx : -1);
   }
   for (int y = visible.top; y < visible.bottom; ++y) {
-    int sy = from.top + Nearest(y - to.top, toHeight, fromHeight);
-    if (sy < 0 || sy >= source.height) continue;
-    const uint32_t* in = source.Row(sy);
+    const int sy = fromHeight > 0 ? from.top + Mapped(y - to.top, toHeight, fromHeight) : -1;
     uint32_t* out = dest.Row(y) + visible.left;
-    for (size_t i = 0; i < columns.size(); ++i)
-      if (columns[i] >= 0) CombinePixel(out[i], in[columns[i]], mode, key);
+    if (sy < 0 || sy >= source.height) {
+      if (outside) std::fill_n(out, columns.size(), *outside);
+      continue;
+    }
+    const uint32_t* in = source.Row(sy);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      if (columns[i] >= 0)
+        CombinePixel(out[i], in[columns[i]], mode, key);
+      else if (outside)
+        out[i] = *outside;
+    }
   }
 }
 
@@ -128,8 +142,8 @@ void Canvas::FillVisible(int left, int top, int right, int bottom, uint32_t pixe
 }
 
 void Canvas::Transfer(const RECT& to, const Surface& source, const RECT& from, TransferMode mode,
-                      uint32_t key) const {
-  if (IsEmpty(to) || IsEmpty(from)) return;
+                      uint32_t key, std::optional<uint32_t> outside) const {
+  if (IsEmpty(to) || (IsEmpty(from) && !outside)) return;
   const RECT visible = Moved(Intersect(to, reach_), origin_.x, origin_.y);
   if (IsEmpty(visible)) return;
   const RECT target = Moved(to, origin_.x, origin_.y);
@@ -137,17 +151,20 @@ void Canvas::Transfer(const RECT& to, const Surface& source, const RECT& from, T
   // rectangles copy as if the source were read whole before anything is written.
   if (&source == surface_) {
     const RECT part = Intersect(from, source.Bounds());
-    if (IsEmpty(part)) return;
+    if (IsEmpty(part)) {
+      TransferPixels(*surface_, visible, target, Surface(0, 0), from, mode, key, outside);
+      return;
+    }
     Surface snapshot(part.right - part.left, part.bottom - part.top);
     for (int y = part.top; y < part.bottom; ++y)
       std::memcpy(snapshot.Row(y - part.top), source.Row(y) + part.left,
                   static_cast<size_t>(snapshot.width) * sizeof(uint32_t));
     const RECT read{from.left - part.left, from.top - part.top, from.right - part.left,
                     from.bottom - part.top};
-    TransferPixels(*surface_, visible, target, snapshot, read, mode, key);
+    TransferPixels(*surface_, visible, target, snapshot, read, mode, key, outside);
     return;
   }
-  TransferPixels(*surface_, visible, target, source, from, mode, key);
+  TransferPixels(*surface_, visible, target, source, from, mode, key, outside);
 }
 
 }  // namespace ce::gdi

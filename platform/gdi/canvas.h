@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "gdi/surface.h"
 
@@ -71,11 +72,12 @@ class Canvas {
   void Plot(int x, int y, uint32_t pixel) const { Fill(RECT{x, y, x + 1, y + 1}, pixel); }
 
   // Copies the rectangle `from` of `source` (in the source's surface coordinates) onto the
-  // rectangle `to`. When the sizes differ, each destination pixel takes the source pixel under
-  // its centre (nearest neighbour). Destination pixels whose source pixel lies outside the source
-  // surface are left alone. The source may be this canvas's own surface.
+  // rectangle `to`. When the sizes differ, each destination pixel takes one source pixel (see
+  // Mapped in canvas.cpp). Destination pixels whose source pixel lies outside the source surface
+  // (all of them when `from` is empty) take the `outside` pixel, or are left alone without one.
+  // The source may be this canvas's own surface.
   void Transfer(const RECT& to, const Surface& source, const RECT& from, TransferMode mode,
-                uint32_t key = 0) const;
+                uint32_t key = 0, std::optional<uint32_t> outside = std::nullopt) const;
 
  private:
   static RECT Moved(const RECT& r, int dx, int dy) {

@@ -134,11 +134,13 @@ BOOL TransparentImage(HDC dest, LONG x, LONG y, LONG width, LONG height, HANDLE 
                       LONG srcY, LONG srcWidth, LONG srcHeight, COLORREF transparent) {
   DeviceContext* dc = Gdi().FindDC(dest);
   auto source = SourceOf(src, true);
-  if (dc == nullptr || !source || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+  // A size of zero draws nothing and succeeds; a negative one fails.
+  if (dc == nullptr || !source || width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0)
     return FALSE;
   const int sx = srcX + source->origin.x, sy = srcY + source->origin.y;
+  // Destination pixels whose source lies outside the source bitmap are painted black.
   dc->Target().Transfer(RectOf(x, y, width, height), *source->surface,
                         RectOf(sx, sy, srcWidth, srcHeight), ce::gdi::TransferMode::SkipKey,
-                        ce::gdi::PixelFromColor(transparent));
+                        ce::gdi::PixelFromColor(transparent), ce::gdi::kBlackPixel);
   return TRUE;
 }

@@ -15,6 +15,6 @@ std::vector<uint32_t> ReadCanvasBitmap(HBITMAP bitmap, int width, int height);
 HINSTANCE ProgramInstance();
 // The program on both systems, given its arguments (UTF-8):
 //   <folder> [--seed <seed>] [--count <cases>] [--generated-only]
-// draws the chosen cases and the generated ones (from seed 1 unless told, 2000 of them unless
+// draws the chosen cases and the generated ones (from seed 1 unless told, 4000 of them unless
 // told) and writes them into the folder; 0 on success, 2 for arguments it does not take.
 int RunDrawing(int argc, char** argv);

@@ -455,7 +455,7 @@ void Mazes(Output& out) {
 int RunDrawing(int argc, char** argv) {
   const char* folder = nullptr;
   unsigned long long seed = 1;
-  long count = 2000;
+  long count = 4000;
   bool generatedOnly = false, understood = true;
   for (int i = 1; i < argc && understood; ++i) {
     const std::string arg = argv[i];

@@ -292,7 +292,10 @@ void DrawBitBlt(Drawing& d, Random& r, bool extreme) {
   d.ChooseTools();
   const Rop& rop = r.Pick(kRops);
   const int sw = r.Between(4, 30), sh = r.Between(4, 30);
-  Picture source(sw, sh, r.Pick(kColors), r.Pick(kColors));
+  const COLORREF first = r.Pick(kColors), second = r.Pick(kColors);
+  Picture source(sw, sh, first, second);
+  d.Log(Format("picture %dx%d of %06lX and %06lX", sw, sh, static_cast<unsigned long>(first),
+               static_cast<unsigned long>(second)));
   const bool self = r.Chance(15);
   const int x = d.Coordinate(kWidth, extreme), y = d.Coordinate(kHeight, extreme);
   const int w = d.Size(extreme) % 40, h = d.Size(extreme) % 40;
@@ -305,7 +308,10 @@ void DrawBitBlt(Drawing& d, Random& r, bool extreme) {
 
 void DrawTransparent(Drawing& d, Random& r, bool extreme) {
   const int sw = r.Between(3, 24), sh = r.Between(3, 24);
-  Picture source(sw, sh, r.Pick(kColors), r.Pick(kColors));
+  const COLORREF first = r.Pick(kColors), second = r.Pick(kColors);
+  Picture source(sw, sh, first, second);
+  d.Log(Format("picture %dx%d of %06lX and %06lX", sw, sh, static_cast<unsigned long>(first),
+               static_cast<unsigned long>(second)));
   const bool fromBitmap = r.Chance(40);
   const int x = d.Coordinate(kWidth, extreme), y = d.Coordinate(kHeight, extreme);
   // Sizes of the destination and the source: the same, shrunk or enlarged, at times empty.
@@ -408,7 +414,8 @@ bool DrawGeneratedCases(const char* folder, uint64_t seed, int count) {
       } else {
         const bool extreme = pick == kSingleKinds + 1;
         kind = extreme ? "extreme" : "mixed";
-        const int calls = random.Between(2, 6);
+        // One call with far coordinates, so that a difference tells which call made it.
+        const int calls = extreme ? 1 : random.Between(2, 6);
         for (int c = 0; c < calls; ++c) {
           // The game's bitmaps take no far coordinates.
           const KindOf& k = kKinds[random.Between(0, kSingleKinds - (extreme ? 2 : 1))];

@@ -172,7 +172,7 @@ TEST_F(TransparentImageTest, KeyIsAnyColour) {
             (std::vector<std::string>{"mmmm..", "..bm..", "mmmm.."}));
 }
 
-TEST_F(TransparentImageTest, StretchesByNearestNeighbour) {
+TEST_F(TransparentImageTest, StretchesAsThePlatformDoes) {
   // Twice as large: every source pixel becomes a 2 x 2 block (the 6 x 5 bitmap cuts it).
   TransparentImage(dest_, 0, 0, 8, 6, sprite_, 0, 0, 4, 3, kMagenta);
   EXPECT_EQ(Picture(dest_, {0, 0, 6, 5}), (std::vector<std::string>{
@@ -182,10 +182,19 @@ TEST_F(TransparentImageTest, StretchesByNearestNeighbour) {
                                               "rrrrbb",
                                               "......",
                                           }));
-  // Half as large: each destination pixel takes the source pixel under its centre.
+  // Smaller: each destination pixel keeps the first of the source pixels that fall on it (rows
+  // 0 and 1 of 3, columns 0 and 2 of 4).
   Paint(dest_, RECT{0, 0, 6, 5}, kWhite);
-  TransparentImage(dest_, 0, 0, 2, 1, sprite_, 0, 0, 4, 3, kMagenta);
-  EXPECT_EQ(Picture(dest_, {0, 0, 3, 1}), (std::vector<std::string>{"r.."}));
+  TransparentImage(dest_, 0, 0, 2, 2, sprite_, 0, 0, 4, 3, kMagenta);
+  EXPECT_EQ(Picture(dest_, {0, 0, 3, 2}), (std::vector<std::string>{"...", "rb."}));
+}
+
+TEST_F(TransparentImageTest, PaintsBlackWhereTheSourceLiesOutsideItsBitmap) {
+  // Columns -1 and 4 of the 4-pixel sprite lie outside it; so does all of an empty source.
+  TransparentImage(dest_, 0, 0, 6, 1, sprite_, -1, 1, 6, 1, kMagenta);
+  EXPECT_TRUE(TransparentImage(dest_, 0, 2, 3, 1, sprite_, 0, 1, 0, 1, kMagenta));
+  EXPECT_EQ(Picture(dest_, {0, 0, 6, 3}),
+            (std::vector<std::string>{"#rrb.#", "......", "###..."}));
 }
 
 TEST_F(TransparentImageTest, RefusesBadArguments) {
@@ -194,8 +203,10 @@ TEST_F(TransparentImageTest, RefusesBadArguments) {
   EXPECT_FALSE(TransparentImage(dest_, 0, 0, 4, 3, nullptr, 0, 0, 4, 3, kMagenta));
   EXPECT_FALSE(TransparentImage(reinterpret_cast<HDC>(SpriteBitmap()), 0, 0, 4, 3, sprite_, 0,
                                 0, 4, 3, kMagenta));
-  EXPECT_FALSE(TransparentImage(dest_, 0, 0, 0, 3, sprite_, 0, 0, 4, 3, kMagenta));
+  EXPECT_FALSE(TransparentImage(dest_, 0, 0, -4, 3, sprite_, 0, 0, 4, 3, kMagenta));
   EXPECT_FALSE(TransparentImage(dest_, 0, 0, 4, 3, sprite_, 0, 0, 4, -3, kMagenta));
+  // An empty destination draws nothing, and succeeds.
+  EXPECT_TRUE(TransparentImage(dest_, 0, 0, 0, 3, sprite_, 0, 0, 4, 3, kMagenta));
   EXPECT_EQ(Picture(dest_, {0, 0, 6, 1}), (std::vector<std::string>{"......"}));
 }
 
@@ -208,6 +219,23 @@ TEST_F(GdiTest, FillRectUsesTheGivenBrushNotTheSelectedOne) {
   EXPECT_EQ(FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))), 1);
   EXPECT_EQ(FillRect(dc, nullptr, red), 0);
   EXPECT_EQ(Picture(dc, {0, 0, 4, 3}), (std::vector<std::string>{"....", ".rr.", ".rr."}));
+}
+
+// Inverted rectangles and negative sizes: the pixels from the smaller side plus one to the larger.
+TEST_F(GdiTest, FillsAndTransfersTakeInvertedRectanglesAsThePlatformDoes) {
+  HDC dc = NewCanvas(6, 2);
+  HBRUSH red = CreateSolidBrush(kRed);
+  const RECT inverted{4, 0, 1, 1};  // columns 2 to 4
+  EXPECT_EQ(FillRect(dc, &inverted, red), 1);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(PatBlt(dc, 1, 1, 1, -1, PATCOPY));  // row 1 of column 1
+  EXPECT_EQ(Picture(dc, {0, 0, 6, 2}), (std::vector<std::string>{"..rrr.", ".#...."}));
+  // A blit of width -2 from column 5 paints columns 4 and 5 from source columns 1 and 2, in order.
+  HDC src = NewCanvas(3, 1);
+  Paint(src, RECT{1, 0, 2, 1}, kBlue);
+  Paint(src, RECT{2, 0, 3, 1}, kBlack);
+  EXPECT_TRUE(BitBlt(dc, 5, 1, -2, 1, src, 2, 0, SRCCOPY));
+  EXPECT_EQ(Picture(dc, {0, 1, 6, 2}), (std::vector<std::string>{".#..b#"}));
 }
 
 class FillWidthTest : public GdiTest, public ::testing::WithParamInterface<int> {};
