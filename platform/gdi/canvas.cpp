@@ -39,14 +39,50 @@ void FillShortRows(uint32_t* row, int rows, ptrdiff_t stride, size_t width, uint
   } while (--rows != 0);
 }
 
-// The source offset for destination offset i of n, mapping n destination pixels onto m source
-// pixels as the platform's stretching does: shrinking keeps the first of the source pixels that
-// fall on each destination pixel; enlarging takes the source pixel under the destination pixel's
-// centre, a centre on the border between two taking the first of them.
-int Mapped(int i, int n, int m) {
-  if (n == m) return i;
-  if (m > n) return static_cast<int>(int64_t{i} * m / n);
-  return static_cast<int>(((2 * int64_t{i} + 1) * m - 1) / (2 * int64_t{n}));
+// The source pixels lo..hi-1 a destination pixel takes along one axis; none (lo == hi) where
+// they all lie outside the source.
+struct Span {
+  int lo = 0, hi = 0;
+};
+
+// The spans of the destination pixels first..first+count-1 of a run of n, stretched from m source
+// pixels from `from` on, of which those in 0..size-1 exist, as the platform's stretching does:
+// enlarging, destination pixel i takes the source pixel under its centre ((2i + 1) m / 2n
+// rounded down, a centre on a border taking the first pixel); shrinking, each source pixel s
+// goes to the destination pixel under its centre ((2s + 1) n / 2m rounded the same way), and a
+// destination pixel takes all that go to it.
+std::vector<Span> StretchSpans(int first, int count, int n, int64_t from, int m, int size) {
+  std::vector<Span> spans(static_cast<size_t>(count));
+  if (m <= 0) return spans;
+  if (n >= m) {
+    for (int i = 0; i < count; ++i) {
+      const int64_t k = int64_t{first} + i;
+      const int64_t s = from + (n == m ? k : ((2 * k + 1) * m - 1) / (2 * int64_t{n}));
+      if (s >= 0 && s < size) spans[static_cast<size_t>(i)] = Span{int(s), int(s) + 1};
+    }
+    return spans;
+  }
+  // Only the source pixels that exist can add to a span.
+  const int64_t lo = std::max<int64_t>(0, from), hi = std::min<int64_t>(size, from + m);
+  for (int64_t s = lo; s < hi; ++s) {
+    const int64_t d = ((2 * (s - from) + 1) * n - 1) / (2 * int64_t{m}) - first;
+    if (d < 0 || d >= count) continue;
+    Span& span = spans[static_cast<size_t>(d)];
+    if (span.lo == span.hi) span.lo = static_cast<int>(s);
+    span.hi = static_cast<int>(s) + 1;
+  }
+  return spans;
+}
+
+// The pixels of a block of the source combined as the platform combines those that shrinking
+// puts on one pixel: all of their bits that are set in every one.
+uint32_t Combined(const Surface& source, Span columns, Span rows) {
+  uint32_t pixel = ~uint32_t{0};
+  for (int y = rows.lo; y < rows.hi; ++y) {
+    const uint32_t* in = source.Row(y);
+    for (int x = columns.lo; x < columns.hi; ++x) pixel &= in[x];
+  }
+  return pixel;
 }
 
 // Combines a run of n source pixels with the destination.
@@ -88,25 +124,17 @@ void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Su
                  static_cast<size_t>(run.right - run.left), mode, key);
     return;
   }
-  // Source column of every visible destination column, -1 where it lies outside the source (and
-  // every one of them for an empty source).
-  std::vector<int> columns;
-  columns.reserve(static_cast<size_t>(visible.right - visible.left));
-  for (int x = visible.left; x < visible.right; ++x) {
-    const int sx = fromWidth > 0 ? from.left + Mapped(x - to.left, toWidth, fromWidth) : -1;
-    columns.push_back(sx >= 0 && sx < source.width ? sx : -1);
-  }
+  const std::vector<Span> columns =
+      StretchSpans(visible.left - to.left, visible.right - visible.left, toWidth, from.left,
+                   fromWidth, source.width);
+  const std::vector<Span> rows = StretchSpans(visible.top - to.top, visible.bottom - visible.top,
+                                              toHeight, from.top, fromHeight, source.height);
   for (int y = visible.top; y < visible.bottom; ++y) {
-    const int sy = fromHeight > 0 ? from.top + Mapped(y - to.top, toHeight, fromHeight) : -1;
+    const Span row = rows[static_cast<size_t>(y - visible.top)];
     uint32_t* out = dest.Row(y) + visible.left;
-    if (sy < 0 || sy >= source.height) {
-      if (outside) std::fill_n(out, columns.size(), *outside);
-      continue;
-    }
-    const uint32_t* in = source.Row(sy);
     for (size_t i = 0; i < columns.size(); ++i) {
-      if (columns[i] >= 0)
-        CombinePixel(out[i], in[columns[i]], mode, key);
+      if (row.lo < row.hi && columns[i].lo < columns[i].hi)
+        CombinePixel(out[i], Combined(source, columns[i], row), mode, key);
       else if (outside)
         out[i] = *outside;
     }

@@ -72,9 +72,10 @@ class Canvas {
   void Plot(int x, int y, uint32_t pixel) const { Fill(RECT{x, y, x + 1, y + 1}, pixel); }
 
   // Copies the rectangle `from` of `source` (in the source's surface coordinates) onto the
-  // rectangle `to`. When the sizes differ, each destination pixel takes one source pixel (see
-  // Mapped in canvas.cpp). Destination pixels whose source pixel lies outside the source surface
-  // (all of them when `from` is empty) take the `outside` pixel, or are left alone without one.
+  // rectangle `to`. When the sizes differ, each destination pixel takes the source pixels the
+  // platform's stretching gives it (see StretchSpans in canvas.cpp), combined. Destination
+  // pixels whose source pixels all lie outside the source surface (all of them when `from` is
+  // empty) take the `outside` pixel, or are left alone without one.
   // The source may be this canvas's own surface.
   void Transfer(const RECT& to, const Surface& source, const RECT& from, TransferMode mode,
                 uint32_t key = 0, std::optional<uint32_t> outside = std::nullopt) const;

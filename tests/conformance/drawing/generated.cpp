@@ -336,6 +336,32 @@ void DrawTransparent(Drawing& d, Random& r, bool extreme) {
                static_cast<unsigned long>(key), done));
 }
 
+// A source whose every pixel has a colour of its own, so that the pixels drawn tell which source
+// pixels each destination pixel took: red is 8 x its column, green the inverse of that, blue 8 x
+// its row (of 30 at most).
+void DrawStretch(Drawing& d, Random& r, bool /*extreme*/) {
+  const int sw = r.Between(1, 30), sh = r.Between(1, 30);
+  HDC source = CreateCompatibleDC(NULL);
+  HBITMAP bitmap = NewCanvasBitmap(sw, sh);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      HBRUSH brush = CreateSolidBrush(RGB(8 * x, 255 - 8 * x, 8 * y));
+      const RECT pixel{x, y, x + 1, y + 1};
+      FillRect(source, &pixel, brush);
+      DeleteObject(brush);
+    }
+  const int srcW = r.Between(1, sw + 6), srcH = r.Between(1, sh + 6);
+  const int sx = r.Chance(50) ? 0 : r.Between(-4, sw - 1), sy = r.Chance(50) ? 0 : r.Between(-4, sh - 1);
+  const int w = r.Between(1, kWidth), h = r.Between(1, kHeight);
+  const BOOL done = TransparentImage(d.Dc(), 0, 0, w, h, source, sx, sy, srcW, srcH, RGB(1, 2, 3));
+  d.Log(Format("TransparentImage(0, 0, %d, %d, coded %dx%d, %d, %d, %d, %d, 030201) = %d", w, h,
+               sw, sh, sx, sy, srcW, srcH, done));
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(bitmap);
+}
+
 void DrawGameBitmap(Drawing& d, Random& r, bool /*extreme*/) {
   const WORD id = r.Pick(kGameBitmaps);
   HBITMAP bitmap = LoadBitmapW(ProgramInstance(), MAKEINTRESOURCEW(id));
@@ -382,7 +408,7 @@ const KindOf kKinds[] = {
     {"rectangle", generated::DrawRectangle}, {"polyline", generated::DrawPolyline},
     {"fillrect", generated::DrawFillRect},   {"patblt", generated::DrawPatBlt},
     {"bitblt", generated::DrawBitBlt},       {"transparent", generated::DrawTransparent},
-    {"gamebitmap", generated::DrawGameBitmap},
+    {"stretch", generated::DrawStretch},      {"gamebitmap", generated::DrawGameBitmap},
 };
 constexpr int kSingleKinds = sizeof kKinds / sizeof kKinds[0];
 

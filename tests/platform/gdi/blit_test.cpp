@@ -182,11 +182,12 @@ TEST_F(TransparentImageTest, StretchesAsThePlatformDoes) {
                                               "rrrrbb",
                                               "......",
                                           }));
-  // Smaller: each destination pixel keeps the first of the source pixels that fall on it (rows
-  // 0 and 1 of 3, columns 0 and 2 of 4).
+  // Smaller: each destination pixel combines the source pixels whose centres fall on it, keeping
+  // the bits set in all of them: rows 0 and 1 and columns 0 and 1 give magenta and red, red;
+  // columns 2 and 3 blue and magenta, blue. Row 2 alone is magenta, the key.
   Paint(dest_, RECT{0, 0, 6, 5}, kWhite);
   TransparentImage(dest_, 0, 0, 2, 2, sprite_, 0, 0, 4, 3, kMagenta);
-  EXPECT_EQ(Picture(dest_, {0, 0, 3, 2}), (std::vector<std::string>{"...", "rb."}));
+  EXPECT_EQ(Picture(dest_, {0, 0, 3, 2}), (std::vector<std::string>{"rb.", "..."}));
 }
 
 TEST_F(TransparentImageTest, PaintsBlackWhereTheSourceLiesOutsideItsBitmap) {
