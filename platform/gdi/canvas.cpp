@@ -50,7 +50,8 @@ struct Span {
 // enlarging, destination pixel i takes the source pixel under its centre ((2i + 1) m / 2n
 // rounded down, a centre on a border taking the first pixel); shrinking, each source pixel s
 // goes to the destination pixel under its centre ((2s + 1) n / 2m rounded the same way), and a
-// destination pixel takes all that go to it.
+// destination pixel takes all that go to it, except that a run shrunk to one pixel leaves out
+// its last source pixel.
 std::vector<Span> StretchSpans(int first, int count, int n, int64_t from, int m, int size) {
   std::vector<Span> spans(static_cast<size_t>(count));
   if (m <= 0) return spans;
@@ -63,7 +64,8 @@ std::vector<Span> StretchSpans(int first, int count, int n, int64_t from, int m,
     return spans;
   }
   // Only the source pixels that exist can add to a span.
-  const int64_t lo = std::max<int64_t>(0, from), hi = std::min<int64_t>(size, from + m);
+  const int64_t taken = n == 1 ? m - 1 : m;
+  const int64_t lo = std::max<int64_t>(0, from), hi = std::min<int64_t>(size, from + taken);
   for (int64_t s = lo; s < hi; ++s) {
     const int64_t d = ((2 * (s - from) + 1) * n - 1) / (2 * int64_t{m}) - first;
     if (d < 0 || d >= count) continue;
@@ -136,7 +138,7 @@ void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Su
       if (row.lo < row.hi && columns[i].lo < columns[i].hi)
         CombinePixel(out[i], Combined(source, columns[i], row), mode, key);
       else if (outside)
-        out[i] = *outside;
+        CombinePixel(out[i], *outside, mode, key);
     }
   }
 }

@@ -75,7 +75,8 @@ class Canvas {
   // rectangle `to`. When the sizes differ, each destination pixel takes the source pixels the
   // platform's stretching gives it (see StretchSpans in canvas.cpp), combined. Destination
   // pixels whose source pixels all lie outside the source surface (all of them when `from` is
-  // empty) take the `outside` pixel, or are left alone without one.
+  // empty) take the `outside` pixel as if the source had it there (so a key of its colour leaves
+  // them alone), or are left alone without one.
   // The source may be this canvas's own surface.
   void Transfer(const RECT& to, const Surface& source, const RECT& from, TransferMode mode,
                 uint32_t key = 0, std::optional<uint32_t> outside = std::nullopt) const;

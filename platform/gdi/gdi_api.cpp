@@ -1,6 +1,8 @@
 // The GDI functions of the platform API.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -23,7 +25,11 @@ BOOL Result(bool ok) { return ok ? TRUE : FALSE; }
 // reaches back from x (or y) and includes it: a width of -4 from x = 10 covers columns 7 to 10,
 // and so does an inverted rectangle from 10 to 6 (see Normalised).
 RECT RectOf(int x, int y, int width, int height) {
-  return ce::gdi::Normalised(RECT{x, y, x + width, y + height});
+  // Far sides are held within the coordinates' range (past it nothing is drawn).
+  const auto side = [](int from, int size) {
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t{from} + size, INT32_MIN + 1, INT32_MAX - 1));
+  };
+  return ce::gdi::Normalised(RECT{x, y, side(x, width), side(y, height)});
 }
 
 // What a transfer may read from: a device context, or (for TransparentImage) a bitmap.
@@ -38,6 +44,14 @@ std::optional<ce::gdi::SourceView> SourceOf(HANDLE handle, bool bitmapAllowed) {
       return ce::gdi::SourceView{&bitmap->surface, POINT{0, 0}};
   }
   return std::nullopt;
+}
+
+// Whether a run of m source pixels from `from`, shrunk onto one destination pixel, has only its
+// last pixel in a source of `size` pixels: shrinking to one pixel takes all pixels but the last,
+// and TransparentImage then fails and draws nothing (unless none of the source rectangle lies
+// in the source, or there is nothing to draw).
+bool ShrinksToNothing(int64_t from, int64_t m, int64_t n, int64_t size) {
+  return n == 1 && m > 1 && size > 0 && from + m - 1 == 0;
 }
 
 }  // namespace
@@ -138,9 +152,15 @@ BOOL TransparentImage(HDC dest, LONG x, LONG y, LONG width, LONG height, HANDLE 
   if (dc == nullptr || !source || width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0)
     return FALSE;
   const int sx = srcX + source->origin.x, sy = srcY + source->origin.y;
+  const RECT from = RectOf(sx, sy, srcWidth, srcHeight);
+  const bool overlaps = !ce::gdi::IsEmpty(ce::gdi::Intersect(from, source->surface->Bounds()));
+  if (width > 0 && height > 0 && overlaps &&
+      (ShrinksToNothing(sx, srcWidth, width, source->surface->width) ||
+       ShrinksToNothing(sy, srcHeight, height, source->surface->height)))
+    return FALSE;
   // Destination pixels whose source lies outside the source bitmap are painted black.
   dc->Target().Transfer(RectOf(x, y, width, height), *source->surface,
-                        RectOf(sx, sy, srcWidth, srcHeight), ce::gdi::TransferMode::SkipKey,
+                        from, ce::gdi::TransferMode::SkipKey,
                         ce::gdi::PixelFromColor(transparent), ce::gdi::kBlackPixel);
   return TRUE;
 }

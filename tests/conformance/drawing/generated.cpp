@@ -149,11 +149,12 @@ class Drawing {
   const std::string& Listing() const { return listing_; }
   void Log(const std::string& line) { listing_ += "  " + line + "\n"; }
 
-  // A coordinate along an axis of `size` pixels: mostly on or near the canvas, at times far.
+  // A coordinate along an axis of `size` pixels: mostly on or near the canvas, at times far, as
+  // far as the platform keeps a program's graphics: within 2^27 pixels across.
   int Coordinate(int size, bool extreme) {
     if (extreme && random_.Chance(40)) {
-      static const int kFar[] = {-2147483647, -1073741824, -100000, -32768, -32767, -4096,
-                                 4096, 32767, 32768, 100000, 1073741823, 2147483647};
+      static const int kFar[] = {-67108864, -50000000, -100000, -32768, -32767, -4096,
+                                 4096, 32767, 32768, 100000, 50000000, 67108863};
       return random_.Pick(kFar);
     }
     return random_.Between(-size / 3, size + size / 3);

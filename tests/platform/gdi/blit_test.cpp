@@ -208,7 +208,13 @@ TEST_F(TransparentImageTest, RefusesBadArguments) {
   EXPECT_FALSE(TransparentImage(dest_, 0, 0, 4, 3, sprite_, 0, 0, 4, -3, kMagenta));
   // An empty destination draws nothing, and succeeds.
   EXPECT_TRUE(TransparentImage(dest_, 0, 0, 0, 3, sprite_, 0, 0, 4, 3, kMagenta));
+  // Shrunk to one pixel, a run takes all its source pixels but the last: when that is the only
+  // one in the bitmap, nothing is drawn and the call fails; wholly outside, it paints black.
+  EXPECT_FALSE(TransparentImage(dest_, 0, 0, 1, 1, sprite_, -2, 1, 3, 1, kMagenta));
   EXPECT_EQ(Picture(dest_, {0, 0, 6, 1}), (std::vector<std::string>{"......"}));
+  EXPECT_TRUE(TransparentImage(dest_, 0, 0, 1, 1, sprite_, -3, 1, 3, 1, kMagenta));
+  EXPECT_TRUE(TransparentImage(dest_, 1, 0, 1, 1, sprite_, -1, 1, 3, 1, kMagenta));
+  EXPECT_EQ(Picture(dest_, {0, 0, 6, 1}), (std::vector<std::string>{"#r...."}));
 }
 
 TEST_F(GdiTest, FillRectUsesTheGivenBrushNotTheSelectedOne) {
