@@ -339,21 +339,47 @@ void DrawTransparent(Drawing& d, Random& r, bool extreme) {
 
 // A source whose every pixel has a colour of its own, so that the pixels drawn tell which source
 // pixels each destination pixel took: red is 8 x its column, green the inverse of that, blue 8 x
-// its row (of 30 at most).
+// its row. Painted once, 30 x 30, pixel by pixel; each case copies the part it needs.
+class CodedPicture {
+ public:
+  static constexpr int kSide = 30;
+  CodedPicture()
+      : dc_(CreateCompatibleDC(NULL)),
+        bitmap_(NewCanvasBitmap(kSide, kSide)),
+        old_(SelectObject(dc_, bitmap_)) {
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        HBRUSH brush = CreateSolidBrush(RGB(8 * x, 255 - 8 * x, 8 * y));
+        const RECT pixel{x, y, x + 1, y + 1};
+        FillRect(dc_, &pixel, brush);
+        DeleteObject(brush);
+      }
+  }
+  ~CodedPicture() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  CodedPicture(const CodedPicture&) = delete;
+  CodedPicture& operator=(const CodedPicture&) = delete;
+  HDC Dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
+
 void DrawStretch(Drawing& d, Random& r, bool /*extreme*/) {
-  const int sw = r.Between(1, 30), sh = r.Between(1, 30);
+  static const CodedPicture coded;
+  const int sw = r.Between(1, CodedPicture::kSide), sh = r.Between(1, CodedPicture::kSide);
   HDC source = CreateCompatibleDC(NULL);
   HBITMAP bitmap = NewCanvasBitmap(sw, sh);
   HGDIOBJ old = SelectObject(source, bitmap);
-  for (int y = 0; y < sh; ++y)
-    for (int x = 0; x < sw; ++x) {
-      HBRUSH brush = CreateSolidBrush(RGB(8 * x, 255 - 8 * x, 8 * y));
-      const RECT pixel{x, y, x + 1, y + 1};
-      FillRect(source, &pixel, brush);
-      DeleteObject(brush);
-    }
+  BitBlt(source, 0, 0, sw, sh, coded.Dc(), 0, 0, SRCCOPY);
   const int srcW = r.Between(1, sw + 6), srcH = r.Between(1, sh + 6);
-  const int sx = r.Chance(50) ? 0 : r.Between(-4, sw - 1), sy = r.Chance(50) ? 0 : r.Between(-4, sh - 1);
+  const int sx = r.Chance(50) ? 0 : r.Between(-4, sw - 1);
+  const int sy = r.Chance(50) ? 0 : r.Between(-4, sh - 1);
   const int w = r.Between(1, kWidth), h = r.Between(1, kHeight);
   const BOOL done = TransparentImage(d.Dc(), 0, 0, w, h, source, sx, sy, srcW, srcH, RGB(1, 2, 3));
   d.Log(Format("TransparentImage(0, 0, %d, %d, coded %dx%d, %d, %d, %d, %d, 030201) = %d", w, h,
