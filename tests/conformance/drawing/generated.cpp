@@ -120,11 +120,46 @@ class Picture {
   bool selected_ = true;
 };
 
+// A source whose every pixel has a colour of its own, so that the pixels drawn tell which source
+// pixels each destination pixel took: red is 8 x its column, green the inverse of that, blue 8 x
+// its row. Painted once for all cases, 30 x 30, pixel by pixel; each case copies the part it
+// needs.
+class CodedPicture {
+ public:
+  static constexpr int kSide = 30;
+  CodedPicture()
+      : dc_(CreateCompatibleDC(NULL)),
+        bitmap_(NewCanvasBitmap(kSide, kSide)),
+        old_(SelectObject(dc_, bitmap_)) {
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        HBRUSH brush = CreateSolidBrush(RGB(8 * x, 255 - 8 * x, 8 * y));
+        const RECT pixel{x, y, x + 1, y + 1};
+        FillRect(dc_, &pixel, brush);
+        DeleteObject(brush);
+      }
+  }
+  ~CodedPicture() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  CodedPicture(const CodedPicture&) = delete;
+  CodedPicture& operator=(const CodedPicture&) = delete;
+  HDC Dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
+
 // One case: a canvas, the calls drawn on it and what each returned.
 class Drawing {
  public:
-  explicit Drawing(Random& random)
+  Drawing(Random& random, const CodedPicture& coded)
       : random_(random),
+        coded_(coded),
         dc_(CreateCompatibleDC(NULL)),
         bitmap_(NewCanvasBitmap(kWidth, kHeight)),
         old_(SelectObject(dc_, bitmap_)) {
@@ -146,6 +181,7 @@ class Drawing {
 
   HDC Dc() const { return dc_; }
   HBITMAP Bitmap() const { return bitmap_; }
+  const CodedPicture& Coded() const { return coded_; }
   const std::string& Listing() const { return listing_; }
   void Log(const std::string& line) { listing_ += "  " + line + "\n"; }
 
@@ -212,6 +248,7 @@ class Drawing {
     oldPen_ = oldBrush_ = NULL;
   }
   Random& random_;
+  const CodedPicture& coded_;
   HDC dc_;
   HBITMAP bitmap_;
   HGDIOBJ old_;
@@ -337,46 +374,12 @@ void DrawTransparent(Drawing& d, Random& r, bool extreme) {
                static_cast<unsigned long>(key), done));
 }
 
-// A source whose every pixel has a colour of its own, so that the pixels drawn tell which source
-// pixels each destination pixel took: red is 8 x its column, green the inverse of that, blue 8 x
-// its row. Painted once, 30 x 30, pixel by pixel; each case copies the part it needs.
-class CodedPicture {
- public:
-  static constexpr int kSide = 30;
-  CodedPicture()
-      : dc_(CreateCompatibleDC(NULL)),
-        bitmap_(NewCanvasBitmap(kSide, kSide)),
-        old_(SelectObject(dc_, bitmap_)) {
-    for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) {
-        HBRUSH brush = CreateSolidBrush(RGB(8 * x, 255 - 8 * x, 8 * y));
-        const RECT pixel{x, y, x + 1, y + 1};
-        FillRect(dc_, &pixel, brush);
-        DeleteObject(brush);
-      }
-  }
-  ~CodedPicture() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-  CodedPicture(const CodedPicture&) = delete;
-  CodedPicture& operator=(const CodedPicture&) = delete;
-  HDC Dc() const { return dc_; }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
-
 void DrawStretch(Drawing& d, Random& r, bool /*extreme*/) {
-  static const CodedPicture coded;
   const int sw = r.Between(1, CodedPicture::kSide), sh = r.Between(1, CodedPicture::kSide);
   HDC source = CreateCompatibleDC(NULL);
   HBITMAP bitmap = NewCanvasBitmap(sw, sh);
   HGDIOBJ old = SelectObject(source, bitmap);
-  BitBlt(source, 0, 0, sw, sh, coded.Dc(), 0, 0, SRCCOPY);
+  BitBlt(source, 0, 0, sw, sh, d.Coded().Dc(), 0, 0, SRCCOPY);
   const int srcW = r.Between(1, sw + 6), srcH = r.Between(1, sh + 6);
   const int sx = r.Chance(50) ? 0 : r.Between(-4, sw - 1);
   const int sy = r.Chance(50) ? 0 : r.Between(-4, sh - 1);
@@ -451,6 +454,7 @@ bool WriteAll(const std::string& path, const void* data, size_t size) {
 bool DrawGeneratedCases(const char* folder, uint64_t seed, int count) {
   std::string listing = Format("seed %llu count %d canvas %dx%d\n",
                                static_cast<unsigned long long>(seed), count, kWidth, kHeight);
+  const CodedPicture coded;
   std::vector<unsigned char> pixels;
   pixels.reserve(static_cast<size_t>(count) * kWidth * kHeight * 3);
   for (int n = 0; n < count; ++n) {
@@ -460,7 +464,7 @@ bool DrawGeneratedCases(const char* folder, uint64_t seed, int count) {
     const int pick = random.Between(0, kSingleKinds + 1);
     std::string kind;
     {
-      Drawing drawing(random);
+      Drawing drawing(random, coded);
       if (pick < kSingleKinds) {
         kind = kKinds[pick].name;
         kKinds[pick].draw(drawing, random, false);
