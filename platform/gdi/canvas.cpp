@@ -52,13 +52,16 @@ struct Span {
 // goes to the destination pixel under its centre ((2s + 1) n / 2m rounded the same way), and a
 // destination pixel takes all that go to it, except that a run shrunk to one pixel leaves out
 // its last source pixel.
-std::vector<Span> StretchSpans(int first, int count, int n, int64_t from, int m, int size) {
+std::vector<Span> StretchSpans(int64_t first, int count, int64_t n, int64_t from, int64_t m,
+                               int size) {
+  // Far rectangles make products past 64 bits.
+  __extension__ using Wide = __int128;
   std::vector<Span> spans(static_cast<size_t>(count));
   if (m <= 0) return spans;
   if (n >= m) {
     for (int i = 0; i < count; ++i) {
-      const int64_t k = int64_t{first} + i;
-      const int64_t s = from + (n == m ? k : ((2 * k + 1) * m - 1) / (2 * int64_t{n}));
+      const Wide k = first + i;
+      const Wide s = from + (n == m ? k : ((2 * k + 1) * m - 1) / (2 * Wide{n}));
       if (s >= 0 && s < size) spans[static_cast<size_t>(i)] = Span{int(s), int(s) + 1};
     }
     return spans;
@@ -67,7 +70,7 @@ std::vector<Span> StretchSpans(int first, int count, int n, int64_t from, int m,
   const int64_t taken = n == 1 ? m - 1 : m;
   const int64_t lo = std::max<int64_t>(0, from), hi = std::min<int64_t>(size, from + taken);
   for (int64_t s = lo; s < hi; ++s) {
-    const int64_t d = ((2 * (s - from) + 1) * n - 1) / (2 * int64_t{m}) - first;
+    const Wide d = ((2 * Wide{s - from} + 1) * n - 1) / (2 * Wide{m}) - first;
     if (d < 0 || d >= count) continue;
     Span& span = spans[static_cast<size_t>(d)];
     if (span.lo == span.hi) span.lo = static_cast<int>(s);
@@ -111,13 +114,18 @@ void CombinePixel(uint32_t& out, uint32_t in, TransferMode mode, uint32_t key) {
 void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Surface& source,
                     const RECT& from, TransferMode mode, uint32_t key,
                     std::optional<uint32_t> outside) {
-  const int toWidth = to.right - to.left, toHeight = to.bottom - to.top;
-  const int fromWidth = from.right - from.left, fromHeight = from.bottom - from.top;
+  const int64_t toWidth = int64_t{to.right} - to.left, toHeight = int64_t{to.bottom} - to.top;
+  const int64_t fromWidth = int64_t{from.right} - from.left;
+  const int64_t fromHeight = int64_t{from.bottom} - from.top;
   const bool within = from.left >= 0 && from.top >= 0 && from.right <= source.width &&
                       from.bottom <= source.height;
   if (toWidth == fromWidth && toHeight == fromHeight && (within || !outside)) {
-    // One to one: destination (x, y) reads source (x + shiftX, y + shiftY), row by row.
-    const int shiftX = from.left - to.left, shiftY = from.top - to.top;
+    // One to one: destination (x, y) reads source (x + shiftX, y + shiftY), row by row. A shift
+    // past 2^30 reads nothing either way, held there so that no sum overflows.
+    const auto shift = [](LONG a, LONG b) {
+      return static_cast<int>(std::clamp<int64_t>(int64_t{a} - b, -(1 << 30), 1 << 30));
+    };
+    const int shiftX = shift(from.left, to.left), shiftY = shift(from.top, to.top);
     const RECT run = Intersect(
         visible, RECT{-shiftX, -shiftY, source.width - shiftX, source.height - shiftY});
     if (IsEmpty(run)) return;
@@ -127,10 +135,11 @@ void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Su
     return;
   }
   const std::vector<Span> columns =
-      StretchSpans(visible.left - to.left, visible.right - visible.left, toWidth, from.left,
-                   fromWidth, source.width);
-  const std::vector<Span> rows = StretchSpans(visible.top - to.top, visible.bottom - visible.top,
-                                              toHeight, from.top, fromHeight, source.height);
+      StretchSpans(int64_t{visible.left} - to.left, visible.right - visible.left, toWidth,
+                   from.left, fromWidth, source.width);
+  const std::vector<Span> rows =
+      StretchSpans(int64_t{visible.top} - to.top, visible.bottom - visible.top, toHeight, from.top,
+                   fromHeight, source.height);
   for (int y = visible.top; y < visible.bottom; ++y) {
     const Span row = rows[static_cast<size_t>(y - visible.top)];
     uint32_t* out = dest.Row(y) + visible.left;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "gdi/surface.h"
@@ -26,9 +27,9 @@ inline RECT Normalised(const RECT& r) {
     if (from <= to) {
       lo = from;
       hi = to;
-    } else {
+    } else {  // from > to, so to + 1 cannot overflow; from + 1 is held at the range's end
       lo = to + 1;
-      hi = from + 1;
+      hi = from < std::numeric_limits<LONG>::max() ? from + 1 : from;
     }
   };
   RECT n;

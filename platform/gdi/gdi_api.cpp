@@ -24,12 +24,13 @@ BOOL Result(bool ok) { return ok ? TRUE : FALSE; }
 // The rectangle of a fill or a transfer at (x, y), width by height pixels. A negative size
 // reaches back from x (or y) and includes it: a width of -4 from x = 10 covers columns 7 to 10,
 // and so does an inverted rectangle from 10 to 6 (see Normalised).
+// A coordinate plus an offset, held within the coordinates' range (past it nothing is drawn).
+int Moved(int from, int64_t by) {
+  return static_cast<int>(std::clamp<int64_t>(from + by, INT32_MIN + 1, INT32_MAX - 1));
+}
+
 RECT RectOf(int x, int y, int width, int height) {
-  // Far sides are held within the coordinates' range (past it nothing is drawn).
-  const auto side = [](int from, int size) {
-    return static_cast<LONG>(std::clamp<int64_t>(int64_t{from} + size, INT32_MIN + 1, INT32_MAX - 1));
-  };
-  return ce::gdi::Normalised(RECT{x, y, side(x, width), side(y, height)});
+  return ce::gdi::Normalised(RECT{x, y, Moved(x, width), Moved(y, height)});
 }
 
 // What a transfer may read from: a device context, or (for TransparentImage) a bitmap.
@@ -139,7 +140,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
   }
   // The source columns and rows match the destination's, in the same order.
   const RECT to = RectOf(x, y, width, height);
-  ce::gdi::Blit(dc->Target(), to, source, POINT{srcX + (to.left - x), srcY + (to.top - y)}, *op,
+  ce::gdi::Blit(dc->Target(), to, source,
+                POINT{Moved(srcX, int64_t{to.left} - x), Moved(srcY, int64_t{to.top} - y)}, *op,
                 Gdi().SelectedBrush(*dc));
   return TRUE;
 }
@@ -151,7 +153,7 @@ BOOL TransparentImage(HDC dest, LONG x, LONG y, LONG width, LONG height, HANDLE 
   // A size of zero draws nothing and succeeds; a negative one fails.
   if (dc == nullptr || !source || width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0)
     return FALSE;
-  const int sx = srcX + source->origin.x, sy = srcY + source->origin.y;
+  const int sx = Moved(srcX, source->origin.x), sy = Moved(srcY, source->origin.y);
   const RECT from = RectOf(sx, sy, srcWidth, srcHeight);
   const bool overlaps = !ce::gdi::IsEmpty(ce::gdi::Intersect(from, source->surface->Bounds()));
   if (width > 0 && height > 0 && overlaps &&

@@ -1,4 +1,5 @@
 // Raster operations, clipping, colour-keyed transfers and brush fills.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,26 @@ TEST_F(GdiTest, FillsAndTransfersTakeInvertedRectanglesAsThePlatformDoes) {
   Paint(src, RECT{2, 0, 3, 1}, kBlack);
   EXPECT_TRUE(BitBlt(dc, 5, 1, -2, 1, src, 2, 0, SRCCOPY));
   EXPECT_EQ(Picture(dc, {0, 1, 6, 2}), (std::vector<std::string>{".#..b#"}));
+}
+
+// Sides and sizes at the ends of the coordinates' range draw what falls on the bitmap, no more.
+TEST_F(GdiTest, FarRectanglesAndSizesDrawWhatFallsOnTheBitmap) {
+  constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+  HDC dc = NewCanvas(6, 4);
+  HBRUSH red = CreateSolidBrush(kRed);
+  const RECT wide{kLeast, 0, kMost, 1}, inverted{kMost, 1, kLeast, 2};
+  EXPECT_EQ(FillRect(dc, &wide, red), 1);
+  EXPECT_EQ(FillRect(dc, &inverted, red), 1);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(PatBlt(dc, kMost, 2, kLeast, 1, PATCOPY));
+  HDC src = NewCanvas(3, 1);
+  EXPECT_TRUE(BitBlt(dc, -2000000000, 3, kMost, 1, src, kMost, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dc, 0, 3, kMost, 1, src, kLeast, 0, NOTSRCCOPY));
+  EXPECT_EQ(Picture(dc, {0, 0, 6, 4}),
+            (std::vector<std::string>{"rrrrrr", "rrrrrr", "######", "......"}));
+  EXPECT_TRUE(TransparentImage(dc, 0, 3, kMost, 1, src, kLeast, 0, kMost, 1, kMagenta));
+  EXPECT_TRUE(TransparentImage(dc, kLeast, 3, kMost, 1, src, 0, 0, 3, 1, kMagenta));
+  EXPECT_EQ(Picture(dc, {0, 3, 6, 4}), (std::vector<std::string>{"######"}));
 }
 
 class FillWidthTest : public GdiTest, public ::testing::WithParamInterface<int> {};
