@@ -39,11 +39,55 @@ void FillShortRows(uint32_t* row, int rows, ptrdiff_t stride, size_t width, uint
   } while (--rows != 0);
 }
 
-// The source coordinate for destination offset i of n, mapping n destination pixels onto m
-// source pixels: the source pixel under the destination pixel's centre.
-int Nearest(int i, int n, int m) {
-  if (n == m) return i;
-  return static_cast<int>((2 * static_cast<int64_t>(i) + 1) * m / (2 * static_cast<int64_t>(n)));
+// The source pixels lo..hi-1 a destination pixel takes along one axis; none (lo == hi) where
+// they all lie outside the source.
+struct Span {
+  int lo = 0, hi = 0;
+};
+
+// The spans of the destination pixels first..first+count-1 of a run of n, stretched from m source
+// pixels from `from` on, of which those in 0..size-1 exist, as the platform's stretching does:
+// enlarging, destination pixel i takes the source pixel under its centre ((2i + 1) m / 2n
+// rounded down, a centre on a border taking the first pixel); shrinking, each source pixel s
+// goes to the destination pixel under its centre ((2s + 1) n / 2m rounded the same way), and a
+// destination pixel takes all that go to it, except that a run shrunk to one pixel leaves out
+// its last source pixel.
+std::vector<Span> StretchSpans(int64_t first, int count, int64_t n, int64_t from, int64_t m,
+                               int size) {
+  // Far rectangles make products past 64 bits.
+  __extension__ using Wide = __int128;
+  std::vector<Span> spans(static_cast<size_t>(count));
+  if (m <= 0) return spans;
+  if (n >= m) {
+    for (int i = 0; i < count; ++i) {
+      const Wide k = first + i;
+      const Wide s = from + (n == m ? k : ((2 * k + 1) * m - 1) / (2 * Wide{n}));
+      if (s >= 0 && s < size) spans[static_cast<size_t>(i)] = Span{int(s), int(s) + 1};
+    }
+    return spans;
+  }
+  // Only the source pixels that exist can add to a span.
+  const int64_t taken = n == 1 ? m - 1 : m;
+  const int64_t lo = std::max<int64_t>(0, from), hi = std::min<int64_t>(size, from + taken);
+  for (int64_t s = lo; s < hi; ++s) {
+    const Wide d = ((2 * Wide{s - from} + 1) * n - 1) / (2 * Wide{m}) - first;
+    if (d < 0 || d >= count) continue;
+    Span& span = spans[static_cast<size_t>(d)];
+    if (span.lo == span.hi) span.lo = static_cast<int>(s);
+    span.hi = static_cast<int>(s) + 1;
+  }
+  return spans;
+}
+
+// The pixels of a block of the source combined as the platform combines those that shrinking
+// puts on one pixel: all of their bits that are set in every one.
+uint32_t Combined(const Surface& source, Span columns, Span rows) {
+  uint32_t pixel = ~uint32_t{0};
+  for (int y = rows.lo; y < rows.hi; ++y) {
+    const uint32_t* in = source.Row(y);
+    for (int x = columns.lo; x < columns.hi; ++x) pixel &= in[x];
+  }
+  return pixel;
 }
 
 // Combines a run of n source pixels with the destination.
@@ -68,12 +112,20 @@ void CombinePixel(uint32_t& out, uint32_t in, TransferMode mode, uint32_t key) {
 
 // `visible` and `to` in destination surface coordinates, `from` in the source's.
 void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Surface& source,
-                    const RECT& from, TransferMode mode, uint32_t key) {
-  const int toWidth = to.right - to.left, toHeight = to.bottom - to.top;
-  const int fromWidth = from.right - from.left, fromHeight = from.bottom - from.top;
-  if (toWidth == fromWidth && toHeight == fromHeight) {
-    // One to one: destination (x, y) reads source (x + shiftX, y + shiftY), row by row.
-    const int shiftX = from.left - to.left, shiftY = from.top - to.top;
+                    const RECT& from, TransferMode mode, uint32_t key,
+                    std::optional<uint32_t> outside) {
+  const int64_t toWidth = int64_t{to.right} - to.left, toHeight = int64_t{to.bottom} - to.top;
+  const int64_t fromWidth = int64_t{from.right} - from.left;
+  const int64_t fromHeight = int64_t{from.bottom} - from.top;
+  const bool within = from.left >= 0 && from.top >= 0 && from.right <= source.width &&
+                      from.bottom <= source.height;
+  if (toWidth == fromWidth && toHeight == fromHeight && (within || !outside)) {
+    // One to one: destination (x, y) reads source (x + shiftX, y + shiftY), row by row. A shift
+    // past 2^30 reads nothing either way, held there so that no sum overflows.
+    const auto shift = [](LONG a, LONG b) {
+      return static_cast<int>(std::clamp<int64_t>(int64_t{a} - b, -(1 << 30), 1 << 30));
+    };
+    const int shiftX = shift(from.left, to.left), shiftY = shift(from.top, to.top);
     const RECT run = Intersect(
         visible, RECT{-shiftX, -shiftY, source.width - shiftX, source.height - shiftY});
     if (IsEmpty(run)) return;
@@ -82,20 +134,21 @@ void TransferPixels(Surface& dest, const RECT& visible, const RECT& to, const Su
                  static_cast<size_t>(run.right - run.left), mode, key);
     return;
   }
-  // Source column of every visible destination column, -1 where it lies outside the source.
-  std::vector<int> columns;
-  columns.reserve(static_cast<size_t>(visible.right - visible.left));
-  for (int x = visible.left; x < visible.right; ++x) {
-    int sx = from.left + Nearest(x - to.left, toWidth, fromWidth);
-    columns.push_back(sx >= 0 && sx < source.width ? sx : -1);
-  }
+  const std::vector<Span> columns =
+      StretchSpans(int64_t{visible.left} - to.left, visible.right - visible.left, toWidth,
+                   from.left, fromWidth, source.width);
+  const std::vector<Span> rows =
+      StretchSpans(int64_t{visible.top} - to.top, visible.bottom - visible.top, toHeight, from.top,
+                   fromHeight, source.height);
   for (int y = visible.top; y < visible.bottom; ++y) {
-    int sy = from.top + Nearest(y - to.top, toHeight, fromHeight);
-    if (sy < 0 || sy >= source.height) continue;
-    const uint32_t* in = source.Row(sy);
+    const Span row = rows[static_cast<size_t>(y - visible.top)];
     uint32_t* out = dest.Row(y) + visible.left;
-    for (size_t i = 0; i < columns.size(); ++i)
-      if (columns[i] >= 0) CombinePixel(out[i], in[columns[i]], mode, key);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      if (row.lo < row.hi && columns[i].lo < columns[i].hi)
+        CombinePixel(out[i], Combined(source, columns[i], row), mode, key);
+      else if (outside)
+        CombinePixel(out[i], *outside, mode, key);
+    }
   }
 }
 
@@ -128,8 +181,8 @@ void Canvas::FillVisible(int left, int top, int right, int bottom, uint32_t pixe
 }
 
 void Canvas::Transfer(const RECT& to, const Surface& source, const RECT& from, TransferMode mode,
-                      uint32_t key) const {
-  if (IsEmpty(to) || IsEmpty(from)) return;
+                      uint32_t key, std::optional<uint32_t> outside) const {
+  if (IsEmpty(to) || (IsEmpty(from) && !outside)) return;
   const RECT visible = Moved(Intersect(to, reach_), origin_.x, origin_.y);
   if (IsEmpty(visible)) return;
   const RECT target = Moved(to, origin_.x, origin_.y);
@@ -137,17 +190,20 @@ void Canvas::Transfer(const RECT& to, const Surface& source, const RECT& from, T
   // rectangles copy as if the source were read whole before anything is written.
   if (&source == surface_) {
     const RECT part = Intersect(from, source.Bounds());
-    if (IsEmpty(part)) return;
+    if (IsEmpty(part)) {
+      TransferPixels(*surface_, visible, target, Surface(0, 0), from, mode, key, outside);
+      return;
+    }
     Surface snapshot(part.right - part.left, part.bottom - part.top);
     for (int y = part.top; y < part.bottom; ++y)
       std::memcpy(snapshot.Row(y - part.top), source.Row(y) + part.left,
                   static_cast<size_t>(snapshot.width) * sizeof(uint32_t));
     const RECT read{from.left - part.left, from.top - part.top, from.right - part.left,
                     from.bottom - part.top};
-    TransferPixels(*surface_, visible, target, snapshot, read, mode, key);
+    TransferPixels(*surface_, visible, target, snapshot, read, mode, key, outside);
     return;
   }
-  TransferPixels(*surface_, visible, target, source, from, mode, key);
+  TransferPixels(*surface_, visible, target, source, from, mode, key, outside);
 }
 
 }  // namespace ce::gdi

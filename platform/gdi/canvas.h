@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "gdi/surface.h"
 
@@ -17,6 +19,24 @@ inline RECT Intersect(const RECT& a, const RECT& b) {
               std::min(a.bottom, b.bottom)};
 }
 inline bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+// The pixels an inverted rectangle covers, as fills and transfers take it: along an axis whose
+// sides are inverted, the pixels from the smaller side plus one to the larger one, both
+// included (10 to 6 covers 7 to 10, the pixels of 6 to 10 moved by one).
+inline RECT Normalised(const RECT& r) {
+  const auto axis = [](LONG from, LONG to, LONG& lo, LONG& hi) {
+    if (from <= to) {
+      lo = from;
+      hi = to;
+    } else {  // from > to, so to + 1 cannot overflow; from + 1 is held at the range's end
+      lo = to + 1;
+      hi = from < std::numeric_limits<LONG>::max() ? from + 1 : from;
+    }
+  };
+  RECT n;
+  axis(r.left, r.right, n.left, n.right);
+  axis(r.top, r.bottom, n.top, n.bottom);
+  return n;
+}
 
 // How Canvas::Transfer combines a source pixel with the destination.
 enum class TransferMode {
@@ -53,11 +73,14 @@ class Canvas {
   void Plot(int x, int y, uint32_t pixel) const { Fill(RECT{x, y, x + 1, y + 1}, pixel); }
 
   // Copies the rectangle `from` of `source` (in the source's surface coordinates) onto the
-  // rectangle `to`. When the sizes differ, each destination pixel takes the source pixel under
-  // its centre (nearest neighbour). Destination pixels whose source pixel lies outside the source
-  // surface are left alone. The source may be this canvas's own surface.
+  // rectangle `to`. When the sizes differ, each destination pixel takes the source pixels the
+  // platform's stretching gives it (see StretchSpans in canvas.cpp), combined. Destination
+  // pixels whose source pixels all lie outside the source surface (all of them when `from` is
+  // empty) take the `outside` pixel as if the source had it there (so a key of its colour leaves
+  // them alone), or are left alone without one.
+  // The source may be this canvas's own surface.
   void Transfer(const RECT& to, const Surface& source, const RECT& from, TransferMode mode,
-                uint32_t key = 0) const;
+                uint32_t key = 0, std::optional<uint32_t> outside = std::nullopt) const;
 
  private:
   static RECT Moved(const RECT& r, int dx, int dy) {

@@ -1,6 +1,8 @@
 #include "gdi/draw.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "gdi/color.h"
 #include "gdi/line.h"
@@ -56,8 +58,14 @@ void Blit(const Canvas& canvas, const RECT& to, std::optional<SourceView> source
       break;
   }
   if (!source) return;
-  const int x = from.x + source->origin.x, y = from.y + source->origin.y;
-  const RECT read{x, y, x + (to.right - to.left), y + (to.bottom - to.top)};
+  // The source rectangle of the destination's size, its far sides held within the coordinates'
+  // range.
+  const auto side = [](int64_t v) {
+    return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN + 1, INT32_MAX - 1));
+  };
+  const int64_t x = int64_t{from.x} + source->origin.x, y = int64_t{from.y} + source->origin.y;
+  const RECT read{side(x), side(y), side(x + (int64_t{to.right} - to.left)),
+                  side(y + (int64_t{to.bottom} - to.top))};
   canvas.Transfer(to, *source->surface, read,
                   op == RasterOp::SrcCopy ? TransferMode::Copy : TransferMode::Invert);
 }

@@ -1,6 +1,8 @@
 // The GDI functions of the platform API.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -19,7 +21,17 @@ GdiState& Gdi() { return ce::Device::Current().Gdi(); }
 
 BOOL Result(bool ok) { return ok ? TRUE : FALSE; }
 
-RECT RectOf(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+// The rectangle of a fill or a transfer at (x, y), width by height pixels. A negative size
+// reaches back from x (or y) and includes it: a width of -4 from x = 10 covers columns 7 to 10,
+// and so does an inverted rectangle from 10 to 6 (see Normalised).
+// A coordinate plus an offset, held within the coordinates' range (past it nothing is drawn).
+int Moved(int from, int64_t by) {
+  return static_cast<int>(std::clamp<int64_t>(from + by, INT32_MIN + 1, INT32_MAX - 1));
+}
+
+RECT RectOf(int x, int y, int width, int height) {
+  return ce::gdi::Normalised(RECT{x, y, Moved(x, width), Moved(y, height)});
+}
 
 // What a transfer may read from: a device context, or (for TransparentImage) a bitmap.
 std::optional<ce::gdi::SourceView> SourceOf(HANDLE handle, bool bitmapAllowed) {
@@ -33,6 +45,14 @@ std::optional<ce::gdi::SourceView> SourceOf(HANDLE handle, bool bitmapAllowed) {
       return ce::gdi::SourceView{&bitmap->surface, POINT{0, 0}};
   }
   return std::nullopt;
+}
+
+// Whether a run of m source pixels from `from`, shrunk onto one destination pixel, has only its
+// last pixel in a source of `size` pixels: shrinking to one pixel takes all pixels but the last,
+// and TransparentImage then fails and draws nothing (unless none of the source rectangle lies
+// in the source, or there is nothing to draw).
+bool ShrinksToNothing(int64_t from, int64_t m, int64_t n, int64_t size) {
+  return n == 1 && m > 1 && size > 0 && from + m - 1 == 0;
 }
 
 }  // namespace
@@ -95,7 +115,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   DeviceContext* dc = Gdi().FindDC(hdc);
   auto* fill = Gdi().Objects().Find<ce::gdi::Brush>(brush);
   if (dc == nullptr || rect == nullptr || fill == nullptr) return 0;
-  ce::gdi::FillWithBrush(dc->Target(), *rect, *fill);
+  ce::gdi::FillWithBrush(dc->Target(), ce::gdi::Normalised(*rect), *fill);
   return 1;
 }
 
@@ -118,7 +138,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     source = SourceOf(src, false);
     if (!source) return FALSE;
   }
-  ce::gdi::Blit(dc->Target(), RectOf(x, y, width, height), source, POINT{srcX, srcY}, *op,
+  // The source columns and rows match the destination's, in the same order.
+  const RECT to = RectOf(x, y, width, height);
+  ce::gdi::Blit(dc->Target(), to, source,
+                POINT{Moved(srcX, int64_t{to.left} - x), Moved(srcY, int64_t{to.top} - y)}, *op,
                 Gdi().SelectedBrush(*dc));
   return TRUE;
 }
@@ -127,11 +150,19 @@ BOOL TransparentImage(HDC dest, LONG x, LONG y, LONG width, LONG height, HANDLE 
                       LONG srcY, LONG srcWidth, LONG srcHeight, COLORREF transparent) {
   DeviceContext* dc = Gdi().FindDC(dest);
   auto source = SourceOf(src, true);
-  if (dc == nullptr || !source || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+  // A size of zero draws nothing and succeeds; a negative one fails.
+  if (dc == nullptr || !source || width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0)
     return FALSE;
-  const int sx = srcX + source->origin.x, sy = srcY + source->origin.y;
+  const int sx = Moved(srcX, source->origin.x), sy = Moved(srcY, source->origin.y);
+  const RECT from = RectOf(sx, sy, srcWidth, srcHeight);
+  const bool overlaps = !ce::gdi::IsEmpty(ce::gdi::Intersect(from, source->surface->Bounds()));
+  if (width > 0 && height > 0 && overlaps &&
+      (ShrinksToNothing(sx, srcWidth, width, source->surface->width) ||
+       ShrinksToNothing(sy, srcHeight, height, source->surface->height)))
+    return FALSE;
+  // Destination pixels whose source lies outside the source bitmap are painted black.
   dc->Target().Transfer(RectOf(x, y, width, height), *source->surface,
-                        RectOf(sx, sy, srcWidth, srcHeight), ce::gdi::TransferMode::SkipKey,
-                        ce::gdi::PixelFromColor(transparent));
+                        from, ce::gdi::TransferMode::SkipKey,
+                        ce::gdi::PixelFromColor(transparent), ce::gdi::kBlackPixel);
   return TRUE;
 }

@@ -77,13 +77,17 @@ namespace {
 template <class AnyNib>
 [[gnu::noinline]] void StrokeSlanted(const Canvas& canvas, POINT a, POINT b, const AnyNib& nib,
                                      int width, uint32_t pixel) {
-  if (width <= 1) {
-    TraceLine(a, b, [&](int x, int y) { canvas.Plot(x, y, pixel); });
-    return;
-  }
-  // Only the rows the clip holds, in the context's coordinates.
+  // Only the rows (and for a one-pixel pen the columns) the clip holds, in the context's
+  // coordinates.
   const RECT clip = canvas.Clip();
   const POINT origin = canvas.Origin();
+  if (width <= 1) {
+    const bool alongX = std::llabs(int64_t{b.x} - a.x) >= std::llabs(int64_t{b.y} - a.y);
+    const int64_t lo = alongX ? clip.left - origin.x : clip.top - origin.y;
+    const int64_t hi = alongX ? clip.right - origin.x : clip.bottom - origin.y;
+    TraceLine(a, b, [&](int x, int y) { canvas.Plot(x, y, pixel); }, lo, hi);
+    return;
+  }
   ScanBand(a, b, width, clip.top - origin.y, clip.bottom - origin.y,
            [&](int y, int x0, int x1) { canvas.Fill(RECT{x0, y, x1, y + 1}, pixel); });
   nib.Stamp(canvas, a.x, a.y, pixel);

@@ -22,21 +22,40 @@ namespace ce::gdi {
 // time; the other coordinate is the ideal one rounded to the nearest pixel, a tie going to the
 // smaller coordinate, so that a line and its reverse cover the same pixels (but for the end
 // points). Horizontal, vertical and 45-degree lines are exact.
+// Only the pixels whose coordinate along the longer axis lies in lo..hi-1 are visited, so that a
+// line reaching far past what is drawn costs no more than the part drawn.
 template <class Visit>
-void TraceLine(POINT a, POINT b, Visit&& visit) {
+void TraceLine(POINT a, POINT b, Visit&& visit, int64_t lo = std::numeric_limits<int64_t>::min(),
+               int64_t hi = std::numeric_limits<int64_t>::max()) {
   const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
   const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
   if (steps == 0) return;
   const bool alongX = std::llabs(dx) >= std::llabs(dy);
   const int64_t major = alongX ? dx : dy, minor = alongX ? dy : dx;
   const int64_t step = major > 0 ? 1 : -1;
+  // The steps i in first..last-1 whose coordinate start + i * step lies in lo..hi-1.
+  const int64_t start = alongX ? a.x : a.y;
+  int64_t first = 0, last = steps;
+  if (step > 0) {
+    if (lo > start) first = lo - start;
+    if (hi < start + steps) last = hi - start;
+  } else {
+    if (hi <= start) first = start - hi + 1;
+    if (lo > start - steps) last = start - lo + 1;
+  }
+  if (first >= last) return;
   // The offset along the shorter axis after i steps is floor((2 i minor + steps - 1) /
   // (2 steps)): i * minor / steps rounded half down. It is kept as a quotient and a remainder
   // that each step moves on by 2 minor, which never exceeds the divisor.
   const int64_t divisor = 2 * steps, advance = 2 * minor;
-  int64_t across = 0, remainder = steps - 1;
-  int64_t along = 0;
-  for (int64_t i = 0; i < steps; ++i) {
+  __extension__ using Wide = __int128;
+  const Wide n = Wide{2} * first * minor + steps - 1;
+  Wide q = n / divisor;
+  if (n % divisor < 0) --q;  // floor, for a negative numerator
+  int64_t across = static_cast<int64_t>(q);
+  int64_t remainder = static_cast<int64_t>(n - q * divisor);
+  int64_t along = first * step;
+  for (int64_t i = first; i < last; ++i) {
     if (alongX)
       visit(static_cast<int>(a.x + along), static_cast<int>(a.y + across));
     else

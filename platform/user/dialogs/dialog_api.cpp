@@ -91,10 +91,11 @@ HWND SetFocus(HWND hwnd) {
   auto& windows = User().windows;
   Window* target = hwnd != nullptr ? windows.Find(hwnd) : nullptr;
   if (hwnd != nullptr && target == nullptr) return nullptr;
-  // The focus goes into the active window: a window of another top-level one activates that.
+  // The focus goes into the active window: a window of another top-level one activates that,
+  // shown or not.
   if (target != nullptr) {
     Window* top = target->TopLevel();
-    if (top != windows.Active() && top->Shown() && top->enabled) {
+    if (top != windows.Active()) {
       ce::user::Activate(top, WA_ACTIVE);
       target = windows.Find(hwnd);
       if (target == nullptr) return nullptr;

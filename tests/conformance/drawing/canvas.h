@@ -13,5 +13,8 @@ HBITMAP NewCanvasBitmap(int width, int height);
 std::vector<uint32_t> ReadCanvasBitmap(HBITMAP bitmap, int width, int height);
 // The program's module, holding the game's resources.
 HINSTANCE ProgramInstance();
-// The program on both systems: draws every case and writes it into `folder`; 0 on success.
-int DrawAllCases(const char* folder);
+// The program on both systems, given its arguments (UTF-8):
+//   <folder> [--seed <seed>] [--count <cases>] [--generated-only]
+// draws the chosen cases and the generated ones (from seed 1 unless told, 4000 of them unless
+// told) and writes them into the folder; 0 on success, 2 for arguments it does not take.
+int RunDrawing(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "maze/render.h"
 #include "resources/resource.h"
 #include "tests/conformance/drawing/canvas.h"
+#include "tests/conformance/drawing/generated.h"
 #include "title/sprite.h"
 
 using namespace maze;
@@ -450,8 +452,38 @@ void Mazes(Output& out) {
 
 }  // namespace
 
-int DrawAllCases(const char* folder) {
+int RunDrawing(int argc, char** argv) {
+  const char* folder = nullptr;
+  unsigned long long seed = 1;
+  long count = 4000;
+  bool generatedOnly = false, understood = true;
+  for (int i = 1; i < argc && understood; ++i) {
+    const std::string arg = argv[i];
+    char* end = nullptr;
+    if (arg == "--seed" && i + 1 < argc) {
+      seed = std::strtoull(argv[++i], &end, 10);
+      understood = *end == '\0';
+    } else if (arg == "--count" && i + 1 < argc) {
+      count = std::strtol(argv[++i], &end, 10);
+      understood = *end == '\0' && count >= 0 && count <= 1000000;
+    } else if (arg == "--generated-only") {
+      generatedOnly = true;
+    } else {
+      understood = folder == nullptr && arg.compare(0, 2, "--") != 0;
+      folder = argv[i];
+    }
+  }
+  if (!understood || folder == nullptr) {
+    std::fprintf(stderr,
+                 "usage: drawing <folder> [--seed <seed>] [--count <cases>] [--generated-only]\n");
+    return 2;
+  }
   appInstance = ProgramInstance();
+  if (!DrawGeneratedCases(folder, seed, static_cast<int>(count))) {
+    std::fprintf(stderr, "drawing: cannot write the generated cases in %s\n", folder);
+    return 1;
+  }
+  if (generatedOnly) return 0;
   Output out(folder);
   Rectangles(out);
   Lines(out);

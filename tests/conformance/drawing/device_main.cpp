@@ -33,12 +33,8 @@ static HINSTANCE programInstance = NULL;
 HINSTANCE ProgramInstance() { return programInstance; }
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-    return 2;
-  }
   ce::Device device{std::make_unique<ce::HeadlessBackend>()};
   programInstance = ce::resource::RegisterProgramModule();
   if (programInstance == NULL) return 1;
-  return DrawAllCases(argv[1]);
+  return RunDrawing(argc, argv);
 }

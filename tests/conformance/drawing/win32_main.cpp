@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "tests/conformance/drawing/canvas.h"
 
@@ -34,12 +36,13 @@ std::vector<uint32_t> ReadCanvasBitmap(HBITMAP canvas, int width, int height) {
 HINSTANCE ProgramInstance() { return GetModuleHandleW(NULL); }
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: drawing <folder>\n");
-    return 2;
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) {
+    char arg[MAX_PATH];
+    if (WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg, sizeof arg, NULL, NULL) == 0) return 2;
+    args.emplace_back(arg);
   }
-  char folder[MAX_PATH];
-  if (WideCharToMultiByte(CP_UTF8, 0, argv[1], -1, folder, sizeof folder, NULL, NULL) == 0)
-    return 2;
-  return DrawAllCases(folder);
+  std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  return RunDrawing(argc, pointers.data());
 }

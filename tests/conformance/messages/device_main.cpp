@@ -8,12 +8,14 @@
 #include "tests/conformance/messages/sequences.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <record>\n", argv[0]);
+  const char* path;
+  uint64_t seed;
+  int count;
+  if (!ParseSequenceOptions(argc, argv, &path, &seed, &count)) {
+    std::fprintf(stderr, "usage: %s <record> [--seed <seed>] [--count <sequences>]\n", argv[0]);
     return 2;
   }
-  const char* path = argv[1];
-  ce::HeadlessProgram program([path] { return RunAllSequences(path); });
+  ce::HeadlessProgram program([=] { return RunAllSequences(path, seed, count); });
   // Ten minutes of the program's time at most, 5 ms a step.
   for (int step = 0; step < 120000 && !program.Finished(); ++step) program.Advance(5);
   if (!program.Finished()) {

@@ -9,7 +9,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -441,9 +444,157 @@ void ModalDialog() {
   DestroyWindow(owner);
 }
 
+// A generator of our own (splitmix64), so that both builds draw the same numbers.
+class Random {
+ public:
+  explicit Random(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // lo..hi, both included.
+  int Between(int lo, int hi) {
+    return lo + static_cast<int>(Next() % static_cast<uint64_t>(int64_t{hi} - lo + 1));
+  }
+
+ private:
+  uint64_t state_;
+};
+
+// Waits in the loop until the window's timer `id` (of the shortest period) has arrived once.
+void AwaitTimer(HWND window, UINT id) {
+  SetTimer(window, id, 1, NULL);
+  MSG msg;
+  while (GetMessageW(&msg, NULL, 0, 0) > 0) {
+    const bool ours = msg.message == WM_TIMER && msg.hwnd == window && msg.wParam == id;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    if (ours) break;
+  }
+  KillTimer(window, id);
+}
+
+// A sequence of window operations drawn from `random`: windows made, shown, hidden, moved,
+// sized, activated, focused, enabled and destroyed, timers, posted and sent messages and message
+// boxes, in any order, each followed by a drain of the loop and a note of the state.
+void GeneratedSequence(const std::string& name, Random& random) {
+  record.Begin(name.c_str());
+  std::vector<std::pair<HWND, std::string>> windows;  // living ones
+  std::map<HWND, bool> shown, disabled;
+  int made = 0;
+  auto pick = [&]() -> std::pair<HWND, std::string> {
+    if (windows.empty()) return {NULL, "none"};
+    return windows[static_cast<size_t>(random.Between(0, static_cast<int>(windows.size()) - 1))];
+  };
+  auto forget = [&]() {
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [](const auto& w) { return !IsWindow(w.first); }),
+                  windows.end());
+  };
+  const int steps = random.Between(4, 12);
+  for (int step = 0; step < steps; ++step) {
+    const int op = windows.empty() ? 0 : random.Between(0, 11);
+    auto [window, wname] = pick();
+    std::string what;
+    switch (op) {
+      case 0: {  // a top-level window, or a child of one
+        const std::string made_name = "w" + std::to_string(++made);
+        HWND top = NULL;
+        for (const auto& w : windows)
+          if (GetParent(w.first) == NULL) top = w.first;
+        HWND created;
+        if (top != NULL && random.Between(0, 2) == 0) {
+          created = Child(top, made_name.c_str(), kClass, 0, 10 + made,
+                          RECT{random.Between(0, 40), random.Between(0, 40), 90, 80});
+          what = "made child " + made_name + " of " + record.NameOf(top);
+        } else {
+          created = TopLevel(made_name.c_str());
+          what = "made " + made_name;
+        }
+        if (created != NULL) {
+          windows.emplace_back(created, made_name);
+          shown[created] = GetParent(created) != NULL;  // children are made visible
+          disabled[created] = false;
+        }
+        break;
+      }
+      case 1:
+        ShowWindow(window, SW_SHOW);
+        shown[window] = true;
+        what = "showed " + wname;
+        break;
+      case 2:
+        ShowWindow(window, SW_HIDE);
+        shown[window] = false;
+        what = "hid " + wname;
+        break;
+      case 3: {
+        const int x = random.Between(0, 60), y = random.Between(0, 60);
+        const int w = random.Between(20, 200), h = random.Between(20, 200);
+        MoveWindow(window, x, y, w, h, TRUE);
+        what = "moved " + wname;
+        break;
+      }
+      case 4:
+        SetForegroundWindow(window);
+        what = "brought forward " + wname;
+        break;
+      case 5:
+        SetFocus(window);
+        what = "focused " + wname;
+        break;
+      case 6: {
+        const BOOL enable = random.Between(0, 1);
+        EnableWindow(window, enable);
+        disabled[window] = !enable;
+        what = std::string(enable ? "enabled " : "disabled ") + wname;
+        break;
+      }
+      case 7:
+        AwaitTimer(window, 40 + static_cast<UINT>(step));
+        what = "timer on " + wname;
+        break;
+      case 8:
+        PostMessageW(window, WM_USER + 10 + static_cast<UINT>(step), 0, 0);
+        what = "posted to " + wname;
+        break;
+      case 9: {
+        const LRESULT result = SendMessageW(window, WM_USER + 30 + static_cast<UINT>(step), 0, 0);
+        what = "sent to " + wname + ", result " + std::to_string(static_cast<long>(result));
+        break;
+      }
+      case 10: {
+        // Over a shown, enabled top-level window brought forward, so that the box becomes the
+        // active window that its answer is posted to.
+        if (GetParent(window) != NULL || !shown[window] || disabled[window]) {
+          what = "no message box over " + wname;
+          break;
+        }
+        SetForegroundWindow(window);
+        SetTimer(window, 5, 20, AnswerMessageBox);
+        const int answer = MessageBoxW(window, L"Recorded", L"Recorded", MB_OK);
+        what = "message box over " + wname + " answered " + std::to_string(answer);
+        break;
+      }
+      default:
+        DestroyWindow(window);
+        what = "destroyed " + wname;
+        break;
+    }
+    forget();
+    if (!windows.empty()) Drain(windows.front().first);
+    record.Note(what + ", active " + record.NameOf(GetActiveWindow()) + ", focus " +
+                record.NameOf(GetFocus()));
+  }
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (IsWindow(it->first)) DestroyWindow(it->first);
+}
+
 }  // namespace
 
-int RunAllSequences(const char* path) {
+int RunAllSequences(const char* path, uint64_t seed, int count) {
   WNDCLASSW windowClass = {};
   windowClass.lpfnWndProc = RecordingWndProc;
   windowClass.lpszClassName = kClass;
@@ -455,5 +606,34 @@ int RunAllSequences(const char* path) {
   TimerPostsAndQuit();
   OwnerDrawnButton();
   ModalDialog();
+  for (int n = 0; n < count; ++n) {
+    // Each sequence from a generator of its own, so that one can be run again alone.
+    Random random(seed * 1000003u + static_cast<uint64_t>(n));
+    GeneratedSequence("generated-" + std::to_string(n), random);
+  }
   return record.Write(path) ? 0 : 1;
 }
+
+bool ParseSequenceOptions(int argc, char** argv, const char** path, uint64_t* seed, int* count) {
+  *path = nullptr;
+  *seed = 1;
+  *count = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    char* end = nullptr;
+    if (arg == "--seed" && i + 1 < argc) {
+      *seed = std::strtoull(argv[++i], &end, 10);
+      if (*end != '\0') return false;
+    } else if (arg == "--count" && i + 1 < argc) {
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || n < 0 || n > 100000) return false;
+      *count = static_cast<int>(n);
+    } else if (*path == nullptr && arg.compare(0, 2, "--") != 0) {
+      *path = argv[i];
+    } else {
+      return false;
+    }
+  }
+  return *path != nullptr;
+}
+

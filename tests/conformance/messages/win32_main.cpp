@@ -2,15 +2,26 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "tests/conformance/messages/sequences.h"
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: messages <record>\n");
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) {
+    char arg[MAX_PATH];
+    if (WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg, sizeof arg, NULL, NULL) == 0) return 2;
+    args.emplace_back(arg);
+  }
+  std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  const char* path;
+  uint64_t seed;
+  int count;
+  if (!ParseSequenceOptions(argc, pointers.data(), &path, &seed, &count)) {
+    std::fprintf(stderr, "usage: messages <record> [--seed <seed>] [--count <sequences>]\n");
     return 2;
   }
-  char path[MAX_PATH];
-  if (WideCharToMultiByte(CP_UTF8, 0, argv[1], -1, path, sizeof path, NULL, NULL) == 0) return 2;
-  return RunAllSequences(path);
+  return RunAllSequences(path, seed, count);
 }

@@ -234,6 +234,23 @@ TEST_F(Dialog, PaintsWhiteAfterItsProcedureAndLeavesAPaintedStaticAlone) {
   check();
 }
 
+// SetFocus activates the top-level window of the window it is given, shown or not.
+TEST_F(Dialog, FocusIntoAHiddenDialogActivatesIt) {
+  TemplateBuilder t(WS_POPUP, 100, 60);
+  t.Control(u"button", u"first", 13, kCheck | WS_TABSTOP, 0, 30, 40, 10);
+  LPCDLGTEMPLATEW tmpl = t.Get();
+  HWND dialog = nullptr;
+  Run([&](HWND main) {
+    dialog = CreateDialogIndirectParamW(Instance(), tmpl, main, RecordingProc, 0);
+    return MessageLoop();
+  });
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Active(), Main());
+  Do([&] { SetFocus(GetDlgItem(dialog, 13)); });
+  EXPECT_EQ(Active(), dialog);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 13));
+}
+
 TEST_F(Dialog, SetWindowTextSetsTheCaptionThatTheNavigationBarShows) {
   TemplateBuilder t(WS_POPUP | WS_VISIBLE, 100, 60, 8, u"First");
   LPCDLGTEMPLATEW tmpl = t.Get();

@@ -1,4 +1,5 @@
 // Raster operations, clipping, colour-keyed transfers and brush fills.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,7 @@ TEST_F(TransparentImageTest, KeyIsAnyColour) {
             (std::vector<std::string>{"mmmm..", "..bm..", "mmmm.."}));
 }
 
-TEST_F(TransparentImageTest, StretchesByNearestNeighbour) {
+TEST_F(TransparentImageTest, StretchesAsThePlatformDoes) {
   // Twice as large: every source pixel becomes a 2 x 2 block (the 6 x 5 bitmap cuts it).
   TransparentImage(dest_, 0, 0, 8, 6, sprite_, 0, 0, 4, 3, kMagenta);
   EXPECT_EQ(Picture(dest_, {0, 0, 6, 5}), (std::vector<std::string>{
@@ -182,10 +183,20 @@ TEST_F(TransparentImageTest, StretchesByNearestNeighbour) {
                                               "rrrrbb",
                                               "......",
                                           }));
-  // Half as large: each destination pixel takes the source pixel under its centre.
+  // Smaller: each destination pixel combines the source pixels whose centres fall on it, keeping
+  // the bits set in all of them: rows 0 and 1 and columns 0 and 1 give magenta and red, red;
+  // columns 2 and 3 blue and magenta, blue. Row 2 alone is magenta, the key.
   Paint(dest_, RECT{0, 0, 6, 5}, kWhite);
-  TransparentImage(dest_, 0, 0, 2, 1, sprite_, 0, 0, 4, 3, kMagenta);
-  EXPECT_EQ(Picture(dest_, {0, 0, 3, 1}), (std::vector<std::string>{"r.."}));
+  TransparentImage(dest_, 0, 0, 2, 2, sprite_, 0, 0, 4, 3, kMagenta);
+  EXPECT_EQ(Picture(dest_, {0, 0, 3, 2}), (std::vector<std::string>{"rb.", "..."}));
+}
+
+TEST_F(TransparentImageTest, PaintsBlackWhereTheSourceLiesOutsideItsBitmap) {
+  // Columns -1 and 4 of the 4-pixel sprite lie outside it; so does all of an empty source.
+  TransparentImage(dest_, 0, 0, 6, 1, sprite_, -1, 1, 6, 1, kMagenta);
+  EXPECT_TRUE(TransparentImage(dest_, 0, 2, 3, 1, sprite_, 0, 1, 0, 1, kMagenta));
+  EXPECT_EQ(Picture(dest_, {0, 0, 6, 3}),
+            (std::vector<std::string>{"#rrb.#", "......", "###..."}));
 }
 
 TEST_F(TransparentImageTest, RefusesBadArguments) {
@@ -194,9 +205,17 @@ TEST_F(TransparentImageTest, RefusesBadArguments) {
   EXPECT_FALSE(TransparentImage(dest_, 0, 0, 4, 3, nullptr, 0, 0, 4, 3, kMagenta));
   EXPECT_FALSE(TransparentImage(reinterpret_cast<HDC>(SpriteBitmap()), 0, 0, 4, 3, sprite_, 0,
                                 0, 4, 3, kMagenta));
-  EXPECT_FALSE(TransparentImage(dest_, 0, 0, 0, 3, sprite_, 0, 0, 4, 3, kMagenta));
+  EXPECT_FALSE(TransparentImage(dest_, 0, 0, -4, 3, sprite_, 0, 0, 4, 3, kMagenta));
   EXPECT_FALSE(TransparentImage(dest_, 0, 0, 4, 3, sprite_, 0, 0, 4, -3, kMagenta));
+  // An empty destination draws nothing, and succeeds.
+  EXPECT_TRUE(TransparentImage(dest_, 0, 0, 0, 3, sprite_, 0, 0, 4, 3, kMagenta));
+  // Shrunk to one pixel, a run takes all its source pixels but the last: when that is the only
+  // one in the bitmap, nothing is drawn and the call fails; wholly outside, it paints black.
+  EXPECT_FALSE(TransparentImage(dest_, 0, 0, 1, 1, sprite_, -2, 1, 3, 1, kMagenta));
   EXPECT_EQ(Picture(dest_, {0, 0, 6, 1}), (std::vector<std::string>{"......"}));
+  EXPECT_TRUE(TransparentImage(dest_, 0, 0, 1, 1, sprite_, -3, 1, 3, 1, kMagenta));
+  EXPECT_TRUE(TransparentImage(dest_, 1, 0, 1, 1, sprite_, -1, 1, 3, 1, kMagenta));
+  EXPECT_EQ(Picture(dest_, {0, 0, 6, 1}), (std::vector<std::string>{"#r...."}));
 }
 
 TEST_F(GdiTest, FillRectUsesTheGivenBrushNotTheSelectedOne) {
@@ -208,6 +227,43 @@ TEST_F(GdiTest, FillRectUsesTheGivenBrushNotTheSelectedOne) {
   EXPECT_EQ(FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))), 1);
   EXPECT_EQ(FillRect(dc, nullptr, red), 0);
   EXPECT_EQ(Picture(dc, {0, 0, 4, 3}), (std::vector<std::string>{"....", ".rr.", ".rr."}));
+}
+
+// Inverted rectangles and negative sizes: the pixels from the smaller side plus one to the larger.
+TEST_F(GdiTest, FillsAndTransfersTakeInvertedRectanglesAsThePlatformDoes) {
+  HDC dc = NewCanvas(6, 2);
+  HBRUSH red = CreateSolidBrush(kRed);
+  const RECT inverted{4, 0, 1, 1};  // columns 2 to 4
+  EXPECT_EQ(FillRect(dc, &inverted, red), 1);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(PatBlt(dc, 1, 1, 1, -1, PATCOPY));  // row 1 of column 1
+  EXPECT_EQ(Picture(dc, {0, 0, 6, 2}), (std::vector<std::string>{"..rrr.", ".#...."}));
+  // A blit of width -2 from column 5 paints columns 4 and 5 from source columns 1 and 2, in order.
+  HDC src = NewCanvas(3, 1);
+  Paint(src, RECT{1, 0, 2, 1}, kBlue);
+  Paint(src, RECT{2, 0, 3, 1}, kBlack);
+  EXPECT_TRUE(BitBlt(dc, 5, 1, -2, 1, src, 2, 0, SRCCOPY));
+  EXPECT_EQ(Picture(dc, {0, 1, 6, 2}), (std::vector<std::string>{".#..b#"}));
+}
+
+// Sides and sizes at the ends of the coordinates' range draw what falls on the bitmap, no more.
+TEST_F(GdiTest, FarRectanglesAndSizesDrawWhatFallsOnTheBitmap) {
+  constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+  HDC dc = NewCanvas(6, 4);
+  HBRUSH red = CreateSolidBrush(kRed);
+  const RECT wide{kLeast, 0, kMost, 1}, inverted{kMost, 1, kLeast, 2};
+  EXPECT_EQ(FillRect(dc, &wide, red), 1);
+  EXPECT_EQ(FillRect(dc, &inverted, red), 1);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(PatBlt(dc, kMost, 2, kLeast, 1, PATCOPY));
+  HDC src = NewCanvas(3, 1);
+  EXPECT_TRUE(BitBlt(dc, -2000000000, 3, kMost, 1, src, kMost, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dc, 0, 3, kMost, 1, src, kLeast, 0, NOTSRCCOPY));
+  EXPECT_EQ(Picture(dc, {0, 0, 6, 4}),
+            (std::vector<std::string>{"rrrrrr", "rrrrrr", "######", "......"}));
+  EXPECT_TRUE(TransparentImage(dc, 0, 3, kMost, 1, src, kLeast, 0, kMost, 1, kMagenta));
+  EXPECT_TRUE(TransparentImage(dc, kLeast, 3, kMost, 1, src, 0, 0, 3, 1, kMagenta));
+  EXPECT_EQ(Picture(dc, {0, 3, 6, 4}), (std::vector<std::string>{"######"}));
 }
 
 class FillWidthTest : public GdiTest, public ::testing::WithParamInterface<int> {};
