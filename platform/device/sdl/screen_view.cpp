@@ -1,5 +1,7 @@
 #include "device/sdl/screen_view.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -28,7 +30,15 @@ void ScreenView::ChooseFramebuffer() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-ScreenView::ScreenView(SDL_Window* window) : window_(window) {}
+ScreenView::ScreenView(SDL_Window* window) : window_(window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+    image_ = XWindowImage::Open(info.info.x11.display, info.info.x11.window);
+}
+
+// The surface lends the image's pixels: it goes first.
+ScreenView::~ScreenView() { imageSurface_.reset(); }
 
 bool ScreenView::Ready() {
   bool fresh = false;
@@ -53,8 +63,38 @@ SDL_Rect ScreenView::Viewport() const {
                   kScreenHeight * s};
 }
 
+SDL_Surface* ScreenView::ImageSurface() {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  const uint8_t* before = image_->Pixels();
+  if (!image_->Ready(w, h)) {
+    imageSurface_.reset();
+    return nullptr;
+  }
+  if (!imageSurface_ || image_->Pixels() != before || imageSurface_->w != w ||
+      imageSurface_->h != h)
+    imageSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(image_->Pixels(), w, h, 32,
+                                                           image_->Pitch(), kScreenFormat));
+  return imageSurface_.get();
+}
+
+void ScreenView::Put(const SDL_Rect* rects, int count) {
+  if (!image_) {
+    if (rects == nullptr)
+      SDL_UpdateWindowSurface(window_);
+    else
+      SDL_UpdateWindowSurfaceRects(window_, rects, count);
+    return;
+  }
+  if (rects == nullptr) {
+    image_->Put(0, 0, image_->Width(), image_->Height());
+    return;
+  }
+  for (int i = 0; i < count; ++i) image_->Put(rects[i].x, rects[i].y, rects[i].w, rects[i].h);
+}
+
 SDL_Surface* ScreenView::Target(bool& fresh) {
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  SDL_Surface* target = image_ ? ImageSurface() : SDL_GetWindowSurface(window_);
   fresh = target != drawn_ || (target != nullptr &&
                                (target->w != drawnWidth_ || target->h != drawnHeight_));
   drawn_ = target;
@@ -76,7 +116,7 @@ void ScreenView::Show(const gdi::Surface& screen, const Rect& changed) {
     return;
   }
   const SDL_Rect drawn = Scale(target, part);
-  SDL_UpdateWindowSurfaceRects(window_, &drawn, 1);
+  Put(&drawn, 1);
 }
 
 void ScreenView::Redraw() {
@@ -87,7 +127,7 @@ void ScreenView::Redraw() {
 void ScreenView::DrawWhole(SDL_Surface* target) {
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   if (screen_ != nullptr) Scale(target, Rect{0, 0, kScreenWidth, kScreenHeight});
-  SDL_UpdateWindowSurface(window_);
+  Put(nullptr, 0);
 }
 
 SDL_Rect ScreenView::Scale(SDL_Surface* target, const Rect& part) {
