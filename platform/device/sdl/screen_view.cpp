@@ -37,9 +37,6 @@ ScreenView::ScreenView(SDL_Window* window) : window_(window) {
     image_ = XWindowImage::Open(info.info.x11.display, info.info.x11.window);
 }
 
-// The surface lends the image's pixels: it goes first.
-ScreenView::~ScreenView() { imageSurface_.reset(); }
-
 bool ScreenView::Ready() {
   bool fresh = false;
   return Target(fresh) != nullptr;
@@ -78,19 +75,15 @@ SDL_Surface* ScreenView::ImageSurface() {
   return imageSurface_.get();
 }
 
-void ScreenView::Put(const SDL_Rect* rects, int count) {
-  if (!image_) {
-    if (rects == nullptr)
-      SDL_UpdateWindowSurface(window_);
-    else
-      SDL_UpdateWindowSurfaceRects(window_, rects, count);
-    return;
-  }
-  if (rects == nullptr) {
+void ScreenView::Put(const SDL_Rect* part) {
+  if (image_ && part)
+    image_->Put(part->x, part->y, part->w, part->h);
+  else if (image_)
     image_->Put(0, 0, image_->Width(), image_->Height());
-    return;
-  }
-  for (int i = 0; i < count; ++i) image_->Put(rects[i].x, rects[i].y, rects[i].w, rects[i].h);
+  else if (part)
+    SDL_UpdateWindowSurfaceRects(window_, part, 1);
+  else
+    SDL_UpdateWindowSurface(window_);
 }
 
 SDL_Surface* ScreenView::Target(bool& fresh) {
@@ -116,7 +109,7 @@ void ScreenView::Show(const gdi::Surface& screen, const Rect& changed) {
     return;
   }
   const SDL_Rect drawn = Scale(target, part);
-  Put(&drawn, 1);
+  Put(&drawn);
 }
 
 void ScreenView::Redraw() {
@@ -127,7 +120,7 @@ void ScreenView::Redraw() {
 void ScreenView::DrawWhole(SDL_Surface* target) {
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   if (screen_ != nullptr) Scale(target, Rect{0, 0, kScreenWidth, kScreenHeight});
-  Put(nullptr, 0);
+  Put(nullptr);
 }
 
 SDL_Rect ScreenView::Scale(SDL_Surface* target, const Rect& part) {

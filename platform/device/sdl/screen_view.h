@@ -23,7 +23,6 @@ class ScreenView {
   static void ChooseFramebuffer();
 
   explicit ScreenView(SDL_Window* window);
-  ~ScreenView();
   ScreenView(const ScreenView&) = delete;
   ScreenView& operator=(const ScreenView&) = delete;
 
@@ -46,8 +45,8 @@ class ScreenView {
   SDL_Surface* Target(bool& fresh);
   // The X image as a surface to draw into, at the window's size; null when it cannot be made.
   SDL_Surface* ImageSurface();
-  // Puts these rectangles of the surface on the display; all of it for none.
-  void Put(const SDL_Rect* rects, int count);
+  // Puts this rectangle of the surface on the display; all of it for none.
+  void Put(const SDL_Rect* part);
   // Scales the rectangle of the screen into the surface; returns the window's rectangle drawn.
   SDL_Rect Scale(SDL_Surface* target, const Rect& part);
   void DrawWhole(SDL_Surface* target);
@@ -57,7 +56,8 @@ class ScreenView {
   struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   };
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> imageSurface_;  // its pixels, lent
+  // The image's pixels lent to a surface; declared after the image, it goes first.
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> imageSurface_;
   // The device's screen, shown where it lies: it changes only as the next frame is presented.
   const gdi::Surface* screen_ = nullptr;
   SDL_Surface* drawn_ = nullptr;  // the surface drawn last

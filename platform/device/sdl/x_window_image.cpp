@@ -4,6 +4,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <bit>
 #include <chrono>
 
 // Xlib's interface for extensions: the converters of wire events.
@@ -46,13 +47,8 @@ int Refuse(Display*, XErrorEvent*) {
 // take 32 bits in the program's byte order.
 bool TakesScreenPixels(const XWindowAttributes& window) {
   const Visual* v = window.visual;
-  return v != nullptr && (v->c_class == TrueColor || v->c_class == DirectColor) && v->red_mask == 0xFF0000u &&
-         v->green_mask == 0x00FF00u && v->blue_mask == 0x0000FFu;
-}
-
-bool LittleEndian() {
-  const uint32_t one = 1;
-  return *reinterpret_cast<const uint8_t*>(&one) == 1;
+  return v != nullptr && (v->c_class == TrueColor || v->c_class == DirectColor) &&
+         v->red_mask == 0xFF0000u && v->green_mask == 0x00FF00u && v->blue_mask == 0x0000FFu;
 }
 
 }  // namespace
@@ -116,7 +112,7 @@ bool XWindowImage::Make(int width, int height) {
                                   nullptr, &shared->info, width, height);
   if (shared->image == nullptr) return false;
   if (shared->image->bits_per_pixel != 32 ||
-      (shared->image->byte_order == LSBFirst) != LittleEndian()) {
+      (shared->image->byte_order == LSBFirst) != (std::endian::native == std::endian::little)) {
     XDestroyImage(shared->image);
     return false;
   }
