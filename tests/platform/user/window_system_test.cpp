@@ -34,11 +34,15 @@ TEST_F(WindowSystem, DestroySendsDestroyToParentThenChildrenAndKillsTheirTimers)
   SetTimer(child, 1, 100, nullptr);
   log.clear();
   ASSERT_TRUE(DestroyWindow(top));
-  ASSERT_EQ(log.size(), 3u);  // WA_INACTIVE first, then the two WM_DESTROYs
+  // WA_INACTIVE first, then the focus, which the activation gave it, is taken away, then the
+  // two WM_DESTROYs.
+  ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0].message, WM_ACTIVATE);
   EXPECT_EQ(log[1].hwnd, top);
-  EXPECT_EQ(log[1].message, WM_DESTROY);
-  EXPECT_EQ(log[2].hwnd, child);
+  EXPECT_EQ(log[1].message, WM_KILLFOCUS);
+  EXPECT_EQ(log[2].hwnd, top);
+  EXPECT_EQ(log[2].message, WM_DESTROY);
+  EXPECT_EQ(log[3].hwnd, child);
   EXPECT_FALSE(IsWindow(child));
   EXPECT_FALSE(KillTimer(child, 1));
   EXPECT_FALSE(DestroyWindow(top));
