@@ -113,7 +113,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   if (!child && !window->topmost) {
     if (show && window->enabled && User().focused)
       ce::user::Activate(window, WA_ACTIVE);
-    else if (!show)
+    else if (!show && wasVisible)  // a window hidden already, though active, stays active
       ce::user::ActivateAfter(*window);
   }
   // A top-level window coming into view has its background erased at once; its paint comes
