@@ -164,6 +164,8 @@ TEST_F(WindowSystem, FocusFollowsActivation) {
        [](HWND a, HWND, HWND) { SetForegroundWindow(a); }, 1, 1},
       {"the focus given to a child of another activates that one",
        [](HWND, HWND, HWND c) { SetFocus(c); }, 1, 3},
+      {"a child brought forward activates nothing",
+       [](HWND, HWND, HWND c) { SetForegroundWindow(c); }, 2, 2},
       {"a window destroyed leaves the next active, focused",
        [](HWND, HWND b, HWND) { DestroyWindow(b); }, 1, 1},
       {"a window disabled loses the focus and stays active",
