@@ -138,12 +138,16 @@ void Activate(Window* window, WORD how) {
   if (shell::Shell* shell = Device::Current().GetShell()) shell->ActiveChanged();
   if (old != nullptr)
     Send(*old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window ? window->handle : nullptr));
-  // The newly active window may have gone while the old one handled its deactivation.
+  // The newly active window may have gone while the old one handled its deactivation. Its
+  // WM_ACTIVATE may take the focus (the default handling does); a focus left outside the active
+  // window is taken away.
   if (window != nullptr && windows.Find(window->handle) == window &&
       windows.Active() == window) {
     windows.BringToTop(*window);
     Send(*window, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(old ? old->handle : nullptr));
   }
+  Window* focus = windows.Find(User().focus);
+  if (focus != nullptr && focus->TopLevel() != windows.Active()) SetFocus(nullptr);
 }
 
 void ActivateAfter(const Window& leaving) {

@@ -19,7 +19,9 @@ LRESULT Send(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 void EraseNow(Window& window);
 
 // Makes a top-level window the active one (null for none): the window losing activation gets
-// WM_ACTIVATE with WA_INACTIVE first, then the new one gets `how` (WA_ACTIVE, WA_CLICKACTIVE).
+// WM_ACTIVATE with WA_INACTIVE first, then the new one gets `how` (WA_ACTIVE, WA_CLICKACTIVE),
+// whose default handling gives it the keyboard focus; a focus left outside the window now
+// active is taken away.
 void Activate(Window* window, WORD how);
 // Chooses the window to activate when `leaving` hides or goes: its owner when that takes input,
 // else the topmost shown top-level window that does.

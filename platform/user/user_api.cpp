@@ -33,6 +33,14 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   bool now = enable != FALSE;
   if (window->enabled != now) {
     window->enabled = now;
+    // A window disabled loses the keyboard focus, its own or a descendant's: no window has it.
+    if (!now)
+      for (auto* w = User().windows.Find(User().focus); w != nullptr; w = w->parent)
+        if (w == window) {
+          SetFocus(nullptr);
+          break;
+        }
+    if (User().windows.Find(hwnd) == nullptr) return wasDisabled;  // gone as it lost the focus
     ce::user::Send(*window, WM_ENABLE, now ? TRUE : FALSE, 0);
   }
   return wasDisabled;

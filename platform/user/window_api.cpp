@@ -113,7 +113,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   if (!child && !window->topmost) {
     if (show && window->enabled && User().focused)
       ce::user::Activate(window, WA_ACTIVE);
-    else if (!show)
+    else if (!show && wasVisible)  // a window hidden already, though active, stays active
       ce::user::ActivateAfter(*window);
   }
   // A top-level window coming into view has its background erased at once; its paint comes
@@ -172,10 +172,10 @@ BOOL SetForegroundWindow(HWND hwnd) {
   if (ce::Peers* peers = ce::Device::Current().GetPeers(); peers != nullptr && peers->IsRemote(hwnd))
     return peers->Raise(hwnd) ? TRUE : FALSE;
   Window* window = Windows().Find(hwnd);
-  if (window == nullptr) return FALSE;
-  Window* top = window->TopLevel();
+  // Only a top-level window comes to the foreground: a child activates nothing.
+  if (window == nullptr || window->IsChild()) return FALSE;
   ce::Device::Current().GetBackend().Raise();
-  if (top->Usable() && User().focused) ce::user::Activate(top, WA_ACTIVE);
+  if (window->Usable() && User().focused) ce::user::Activate(window, WA_ACTIVE);
   return TRUE;
 }
 

@@ -91,6 +91,8 @@ HWND SetFocus(HWND hwnd) {
   auto& windows = User().windows;
   Window* target = hwnd != nullptr ? windows.Find(hwnd) : nullptr;
   if (hwnd != nullptr && target == nullptr) return nullptr;
+  // A disabled window, or one inside a disabled window, takes no focus.
+  if (target != nullptr && !target->Usable()) return nullptr;
   // The focus goes into the active window: a window of another top-level one activates that,
   // shown or not.
   if (target != nullptr) {

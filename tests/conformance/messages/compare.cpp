@@ -4,12 +4,16 @@
 // order; the other messages are counted, and those one side sends and the other does not are
 // listed. The known differences give, per sequence, how many of the compared lines may differ
 // and why, and per message that the platform sends and our device leaves out, why that does not
-// matter to the game. Exits with 1 when a sequence differs by more than it may, or the platform
-// sends a message not accounted for.
+// matter to the game; a class accounts for every sequence whose first differing line (on either
+// side) matches its pattern, and the table says how many it accounted for. Exits with 1 when a
+// sequence differs by more than it may and no class accounts for it, or the platform sends a
+// message not accounted for.
 #include <algorithm>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -72,12 +76,22 @@ std::pair<std::vector<std::string>, std::vector<std::string>> Apart(
   return {onlyA, onlyB};
 }
 
+// A class of differences: the sequences whose first differing line, on either side, matches
+// `pattern` differ from there on for one reason.
+struct Class {
+  std::string name, text, why;
+  std::regex pattern;
+  int excused = 0;  // the sequences it accounts for in this comparison
+};
+
 struct Known {
   std::map<std::string, std::pair<int, std::string>> sequences;  // most differing, why
   std::map<std::string, std::string> messages;                    // why
+  std::vector<Class> classes;
 };
 
-// Lines "sequence <name> <most> <why>" and "message <name> <why>"; '#' starts a comment.
+// Lines "sequence <name> <most> <why>", "message <name> <why>" and
+// "class <name> \"<pattern>\" <why>"; '#' starts a comment.
 Known ReadKnown(const std::string& path) {
   Known known;
   std::ifstream in(path);
@@ -95,6 +109,13 @@ Known ReadKnown(const std::string& path) {
     } else if (kind == "message") {
       std::getline(fields >> std::ws, why);
       known.messages[name] = why;
+    } else if (kind == "class") {
+      Class c;
+      c.name = name;
+      fields >> std::quoted(c.text);
+      std::getline(fields >> std::ws, c.why);
+      c.pattern = std::regex(c.text);
+      known.classes.push_back(std::move(c));
     }
   }
   return known;
@@ -109,7 +130,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<Line> theirs = Read(argv[1]), ours = Read(argv[2]);
-  const Known known = ReadKnown(argv[3]);
+  Known known = ReadKnown(argv[3]);
   std::vector<std::string> sequences;
   for (const Line& line : theirs)
     if (std::find(sequences.begin(), sequences.end(), line.sequence) == sequences.end())
@@ -136,14 +157,27 @@ int main(int argc, char** argv) {
     const auto [onlyTheirs, onlyOurs] = Apart(a, b);
     const int differing = static_cast<int>(onlyTheirs.size() + onlyOurs.size());
     const auto k = known.sequences.find(sequence);
-    const bool allowed = differing == 0 || (k != known.sequences.end() && differing <= k->second.first);
+    bool allowed = differing == 0 || (k != known.sequences.end() && differing <= k->second.first);
+    std::string why = differing != 0 && k != known.sequences.end() ? k->second.second : "";
+    // Else a class may account for the sequence, by the first line where the two part.
+    if (!allowed)
+      for (Class& c : known.classes) {
+        auto matches = [&](const std::vector<std::string>& lines) {
+          return !lines.empty() && std::regex_search(lines.front(), c.pattern);
+        };
+        if (matches(onlyTheirs) || matches(onlyOurs)) {
+          allowed = true;
+          ++c.excused;
+          why = "class " + c.name;
+          break;
+        }
+      }
     agree = agree && allowed;
     sequencesAgreeing += allowed;
     table << "| " << sequence << " | " << a.size() << ", " << b.size() << " | " << differing
-          << " | " << (differing != 0 && k != known.sequences.end() ? k->second.second : "")
-          << (allowed ? "" : " **more than known**") << " |\n";
+          << " | " << why << (allowed ? "" : " **not accounted for**") << " |\n";
     if (differing != 0) {
-      details << "\n`" << sequence << "`" << (allowed ? "" : " (**more than known**)")
+      details << "\n`" << sequence << "`" << (allowed ? "" : " (**not accounted for**)")
               << ", only on the platform:\n\n";
       for (const std::string& line : onlyTheirs) details << "    " << line << "\n";
       details << "\nonly on our device:\n\n";
@@ -174,12 +208,23 @@ int main(int argc, char** argv) {
 
   // The lines apart follow the tables that give the reasons for them, ahead of the verdict.
   std::ostringstream report;
-  report << "The messages the game handles, in order:\n\n"
-         << table.str() << "\nThe other messages, counted (expected where a reason is given):\n\n"
+  report << "The messages the game handles, in order:\n\n" << table.str();
+  if (!known.classes.empty()) {
+    report << "\nThe classes of differences, by the first line where a sequence parts from the "
+              "platform's:\n\n| class | first differing line | sequences it accounts for | why |\n"
+              "|---|---|---:|---|\n";
+    for (const Class& c : known.classes) {
+      std::string cell;  // the pattern, its bars kept out of the table's columns
+      for (char ch : c.text) cell += ch == '|' ? std::string("\\|") : std::string(1, ch);
+      report << "| " << c.name << " | `" << cell << "` | " << c.excused << " | " << c.why
+             << " |\n";
+    }
+  }
+  report << "\nThe other messages, counted (expected where a reason is given):\n\n"
          << others.str();
   if (details.tellp() > 0)
     report << "\nThe compared lines that differ, expected (the first table gives the reason) but "
-              "where marked **more than known**:\n"
+              "where marked **not accounted for**:\n"
            << details.str();
   std::ofstream(argv[4]) << report.str();
   std::cout << report.str();

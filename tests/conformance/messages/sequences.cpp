@@ -497,6 +497,11 @@ void GeneratedSequence(const std::string& name, Random& random) {
   for (int step = 0; step < steps; ++step) {
     const int op = windows.empty() ? 0 : random.Between(0, 11);
     auto [window, wname] = pick();
+    // A window that is disabled, or whose parent is, is named so in the notes of what is done
+    // to it, so that the comparison can tell what the platform does with such windows.
+    HWND parent = window != NULL ? GetParent(window) : NULL;
+    if (window != NULL && (disabled[window] || (parent != NULL && disabled[parent])))
+      wname += " (disabled)";
     std::string what;
     switch (op) {
       case 0: {  // a top-level window, or a child of one

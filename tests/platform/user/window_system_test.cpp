@@ -34,11 +34,15 @@ TEST_F(WindowSystem, DestroySendsDestroyToParentThenChildrenAndKillsTheirTimers)
   SetTimer(child, 1, 100, nullptr);
   log.clear();
   ASSERT_TRUE(DestroyWindow(top));
-  ASSERT_EQ(log.size(), 3u);  // WA_INACTIVE first, then the two WM_DESTROYs
+  // WA_INACTIVE first, then the focus, which the activation gave it, is taken away, then the
+  // two WM_DESTROYs.
+  ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0].message, WM_ACTIVATE);
   EXPECT_EQ(log[1].hwnd, top);
-  EXPECT_EQ(log[1].message, WM_DESTROY);
-  EXPECT_EQ(log[2].hwnd, child);
+  EXPECT_EQ(log[1].message, WM_KILLFOCUS);
+  EXPECT_EQ(log[2].hwnd, top);
+  EXPECT_EQ(log[2].message, WM_DESTROY);
+  EXPECT_EQ(log[3].hwnd, child);
   EXPECT_FALSE(IsWindow(child));
   EXPECT_FALSE(KillTimer(child, 1));
   EXPECT_FALSE(DestroyWindow(top));
@@ -145,6 +149,56 @@ TEST_F(WindowSystem, OwnedWindowTakesActivationAndGivesItBack) {
   DestroyWindow(box);
   EXPECT_EQ(GetActiveWindow(), main);
   ASSERT_EQ(Count(main, WM_ACTIVATE), 1u);
+}
+
+// Where the keyboard focus and activation end up after each step, as the platform leaves them.
+TEST_F(WindowSystem, FocusFollowsActivation) {
+  struct Case {
+    const char* what;
+    std::function<void(HWND first, HWND second, HWND child)> step;
+    int active, focus;  // 0 for none, 1 first, 2 second, 3 first's child
+  };
+  const Case cases[] = {
+      {"a window shown is activated and takes the focus", [](HWND, HWND, HWND) {}, 2, 2},
+      {"activating another takes the focus from the first",
+       [](HWND a, HWND, HWND) { SetForegroundWindow(a); }, 1, 1},
+      {"the focus given to a child of another activates that one",
+       [](HWND, HWND, HWND c) { SetFocus(c); }, 1, 3},
+      {"a child brought forward activates nothing",
+       [](HWND, HWND, HWND c) { SetForegroundWindow(c); }, 2, 2},
+      {"a window destroyed leaves the next active, focused",
+       [](HWND, HWND b, HWND) { DestroyWindow(b); }, 1, 1},
+      {"a window disabled loses the focus and stays active",
+       [](HWND, HWND b, HWND) { EnableWindow(b, FALSE); }, 2, 0},
+      {"a window whose parent is disabled takes no focus",
+       [](HWND a, HWND b, HWND c) {
+         SetFocus(b);
+         EnableWindow(a, FALSE);
+         SetFocus(c);
+       },
+       2, 2},
+      {"a window hidden hands activation and the focus on",
+       [](HWND, HWND b, HWND) { ShowWindow(b, SW_HIDE); }, 1, 1},
+      {"a hidden window made active stays active when hidden again",
+       [](HWND, HWND b, HWND) {
+         ShowWindow(b, SW_HIDE);
+         SetFocus(b);
+         ShowWindow(b, SW_HIDE);
+       },
+       2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND first = MakeTop();
+    HWND child = MakeChild(first, 0, 0, 10, 10);
+    HWND second = MakeTop();
+    c.step(first, second, child);
+    const HWND windows[] = {nullptr, first, second, child};
+    EXPECT_EQ(GetActiveWindow(), windows[c.active]);
+    EXPECT_EQ(GetFocus(), windows[c.focus]);
+    DestroyWindow(second);
+    DestroyWindow(first);
+  }
 }
 
 TEST_F(WindowSystem, HostFocusDeactivatesAndReactivatesTheActiveWindow) {
