@@ -1,5 +1,7 @@
 #include "device/sdl/screen_view.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -28,7 +30,12 @@ void ScreenView::ChooseFramebuffer() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-ScreenView::ScreenView(SDL_Window* window) : window_(window) {}
+ScreenView::ScreenView(SDL_Window* window) : window_(window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+    image_ = XWindowImage::Open(info.info.x11.display, info.info.x11.window);
+}
 
 bool ScreenView::Ready() {
   bool fresh = false;
@@ -53,8 +60,34 @@ SDL_Rect ScreenView::Viewport() const {
                   kScreenHeight * s};
 }
 
+SDL_Surface* ScreenView::ImageSurface() {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  const uint8_t* before = image_->Pixels();
+  if (!image_->Ready(w, h)) {
+    imageSurface_.reset();
+    return nullptr;
+  }
+  if (!imageSurface_ || image_->Pixels() != before || imageSurface_->w != w ||
+      imageSurface_->h != h)
+    imageSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(image_->Pixels(), w, h, 32,
+                                                           image_->Pitch(), kScreenFormat));
+  return imageSurface_.get();
+}
+
+void ScreenView::Put(const SDL_Rect* part) {
+  if (image_ && part)
+    image_->Put(part->x, part->y, part->w, part->h);
+  else if (image_)
+    image_->Put(0, 0, image_->Width(), image_->Height());
+  else if (part)
+    SDL_UpdateWindowSurfaceRects(window_, part, 1);
+  else
+    SDL_UpdateWindowSurface(window_);
+}
+
 SDL_Surface* ScreenView::Target(bool& fresh) {
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  SDL_Surface* target = image_ ? ImageSurface() : SDL_GetWindowSurface(window_);
   fresh = target != drawn_ || (target != nullptr &&
                                (target->w != drawnWidth_ || target->h != drawnHeight_));
   drawn_ = target;
@@ -76,7 +109,7 @@ void ScreenView::Show(const gdi::Surface& screen, const Rect& changed) {
     return;
   }
   const SDL_Rect drawn = Scale(target, part);
-  SDL_UpdateWindowSurfaceRects(window_, &drawn, 1);
+  Put(&drawn);
 }
 
 void ScreenView::Redraw() {
@@ -87,7 +120,7 @@ void ScreenView::Redraw() {
 void ScreenView::DrawWhole(SDL_Surface* target) {
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   if (screen_ != nullptr) Scale(target, Rect{0, 0, kScreenWidth, kScreenHeight});
-  SDL_UpdateWindowSurface(window_);
+  Put(nullptr);
 }
 
 SDL_Rect ScreenView::Scale(SDL_Surface* target, const Rect& part) {
