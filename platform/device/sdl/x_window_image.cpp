@@ -170,10 +170,12 @@ int XWindowImage::Pitch() const { return shared_ ? shared_->image->bytes_per_lin
 
 void XWindowImage::Put(int x, int y, int width, int height) {
   if (!shared_) return;
+  // In flight before the request goes: Xlib reads what the server has sent while it writes,
+  // and the answer may be converted before XFlush returns.
+  copying.inFlight = true;
   XShmPutImage(display_, window_, static_cast<GC>(gc_), shared_->image, x, y, x, y,
                static_cast<unsigned>(width), static_cast<unsigned>(height), True);
   XFlush(display_);
-  copying.inFlight = true;
 }
 
 void XWindowImage::WaitForCopy() {
