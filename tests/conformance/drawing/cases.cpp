@@ -452,7 +452,7 @@ void Mazes(Output& out) {
 
 }  // namespace
 
-int RunDrawing(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
   const char* folder = nullptr;
   unsigned long long seed = 1;
   long count = 4000;

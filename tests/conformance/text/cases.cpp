@@ -16,13 +16,14 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 
 #include "resources/resource.h"
-#include "tests/conformance/text/program.h"
+#include "tests/conformance/canvas.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ class Output {
   bool Open() const { return pictures_ != nullptr && values_ != nullptr && calls_ != nullptr; }
   // A picture: a line "<name> <width> <height>", then its pixels, 3 bytes each, rows top-down.
   void Picture(const std::string& name, HBITMAP bitmap, int width, int height) {
-    const std::vector<uint32_t> pixels = ReadTextBitmap(bitmap, width, height);
+    const std::vector<uint32_t> pixels = ReadCanvasBitmap(bitmap, width, height);
     std::fprintf(pictures_, "%s %d %d\n", name.c_str(), width, height);
     std::vector<unsigned char> bytes(pixels.size() * 3);
     for (size_t i = 0; i < pixels.size(); ++i) {
@@ -126,7 +127,7 @@ class Canvas {
       : width_(width),
         height_(height),
         dc_(CreateCompatibleDC(NULL)),
-        bitmap_(NewTextBitmap(width, height)),
+        bitmap_(NewCanvasBitmap(width, height)),
         old_(SelectObject(dc_, bitmap_)) {
     RECT all = {0, 0, width, height};
     HBRUSH brush = CreateSolidBrush(background);
@@ -363,7 +364,7 @@ void Controls(Output& out) {
 
 std::wstring Resource(UINT id) {
   WCHAR text[256];
-  if (LoadStringW(TextProgramInstance(), id, text, 255) == 0) return L"";
+  if (LoadStringW(ProgramInstance(), id, text, 255) == 0) return L"";
   return text;
 }
 
@@ -589,7 +590,17 @@ void Generated(Output& out, unsigned seed, int count) {
 
 }  // namespace
 
-int RunTextCases(const char* folder, unsigned seed, int count) {
+// <folder> [<seed> <count>]: draws and measures every case into the folder (pictures.bin,
+// values.txt, calls.txt): the fixed charts, the game's texts, and `count` cases generated from
+// `seed` (1 and 1000 unless told).
+int RunProgram(int argc, char** argv) {
+  if (argc != 2 && argc != 4) {
+    std::fprintf(stderr, "usage: %s <folder> [<seed> <count>]\n", argv[0]);
+    return 2;
+  }
+  const char* folder = argv[1];
+  const unsigned seed = argc == 4 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1;
+  const int count = argc == 4 ? std::atoi(argv[3]) : 1000;
   Output out(folder);
   if (!out.Open()) {
     std::fprintf(stderr, "text: cannot write into %s\n", folder);

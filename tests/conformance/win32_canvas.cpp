@@ -1,12 +1,11 @@
-// The drawing program on the platform: 32-bit top-down DIB sections, read through their bits,
-// and the game's resources compiled into the program.
+// The drawing and text programs on the platform: 32-bit top-down DIB sections, read through
+// their bits, and the game's resources compiled into the program.
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "tests/conformance/drawing/canvas.h"
+#include "tests/conformance/canvas.h"
 
 HBITMAP NewCanvasBitmap(int width, int height) {
   BITMAPINFO info = {};
@@ -20,11 +19,11 @@ HBITMAP NewCanvasBitmap(int width, int height) {
   return CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
 }
 
-std::vector<uint32_t> ReadCanvasBitmap(HBITMAP canvas, int width, int height) {
+std::vector<uint32_t> ReadCanvasBitmap(HBITMAP bitmap, int width, int height) {
   GdiFlush();
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   DIBSECTION section;
-  if (GetObjectW(canvas, sizeof(section), &section) != sizeof(section)) return pixels;
+  if (GetObjectW(bitmap, sizeof(section), &section) != sizeof(section)) return pixels;
   const auto* bits = static_cast<const unsigned char*>(section.dsBm.bmBits);
   for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(bits + y * section.dsBm.bmWidthBytes);
@@ -44,5 +43,5 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::vector<char*> pointers;
   for (std::string& arg : args) pointers.push_back(arg.data());
-  return RunDrawing(argc, pointers.data());
+  return RunProgram(argc, pointers.data());
 }

@@ -1,25 +1,24 @@
-// The text program on our device: the headless device, the game's resources as the program's
-// module, and memory bitmaps read back through the device's own inspection.
+// The drawing and text programs on our device: the headless device, the game's resources as the
+// program's module, and memory bitmaps read back through the device's own inspection.
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "device/device.h"
 #include "device/headless/headless_backend.h"
 #include "gdi/inspect.h"
 #include "resource/program_module.h"
-#include "tests/conformance/text/program.h"
+#include "tests/conformance/canvas.h"
 
-HBITMAP NewTextBitmap(int width, int height) {
+HBITMAP NewCanvasBitmap(int width, int height) {
+  // Every bitmap of the device is one of 32-bit pixels.
   HDC memory = CreateCompatibleDC(NULL);
   HBITMAP bitmap = CreateCompatibleBitmap(memory, width, height);
   DeleteDC(memory);
   return bitmap;
 }
 
-std::vector<uint32_t> ReadTextBitmap(HBITMAP bitmap, int width, int height) {
+std::vector<uint32_t> ReadCanvasBitmap(HBITMAP bitmap, int width, int height) {
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   if (auto surface = ce::gdi::CopyPixels(bitmap)) {
     for (int y = 0; y < height && y < surface->height; ++y)
@@ -30,17 +29,11 @@ std::vector<uint32_t> ReadTextBitmap(HBITMAP bitmap, int width, int height) {
 }
 
 static HINSTANCE programInstance = NULL;
-HINSTANCE TextProgramInstance() { return programInstance; }
+HINSTANCE ProgramInstance() { return programInstance; }
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4) {
-    std::fprintf(stderr, "usage: %s <folder> [<seed> <count>]\n", argv[0]);
-    return 2;
-  }
   ce::Device device{std::make_unique<ce::HeadlessBackend>()};
   programInstance = ce::resource::RegisterProgramModule();
   if (programInstance == NULL) return 1;
-  const unsigned seed = argc == 4 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1;
-  const int count = argc == 4 ? std::atoi(argv[3]) : 1000;
-  return RunTextCases(argv[1], seed, count);
+  return RunProgram(argc, argv);
 }
