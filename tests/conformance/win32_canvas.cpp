@@ -2,10 +2,10 @@
 // their bits, and the game's resources compiled into the program.
 #include <windows.h>
 
-#include <string>
 #include <vector>
 
 #include "tests/conformance/canvas.h"
+#include "tests/conformance/win32_arguments.h"
 
 HBITMAP NewCanvasBitmap(int width, int height) {
   BITMAPINFO info = {};
@@ -35,13 +35,6 @@ std::vector<uint32_t> ReadCanvasBitmap(HBITMAP bitmap, int width, int height) {
 HINSTANCE ProgramInstance() { return GetModuleHandleW(NULL); }
 
 int wmain(int argc, wchar_t** argv) {
-  std::vector<std::string> args;
-  for (int i = 0; i < argc; ++i) {
-    char arg[MAX_PATH];
-    if (WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg, sizeof arg, NULL, NULL) == 0) return 2;
-    args.emplace_back(arg);
-  }
-  std::vector<char*> pointers;
-  for (std::string& arg : args) pointers.push_back(arg.data());
-  return RunProgram(argc, pointers.data());
+  Utf8Arguments args(argc, argv);
+  return args.ok() ? RunProgram(args.argc(), args.argv()) : 2;
 }
