@@ -16,34 +16,11 @@
 
 #include "resources/resource.h"
 #include "tests/conformance/drawing/canvas.h"
+#include "tests/conformance/random.h"
 
 namespace {
 
 constexpr int kWidth = 48, kHeight = 40;
-
-// A generator of our own (splitmix64), so that both builds draw the same numbers.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // lo..hi, both included.
-  int Between(int lo, int hi) {
-    return lo + static_cast<int>(Next() % static_cast<uint64_t>(int64_t{hi} - lo + 1));
-  }
-  bool Chance(int percent) { return Between(0, 99) < percent; }
-  template <class T, size_t n>
-  const T& Pick(const T (&items)[n]) {
-    return items[Next() % n];
-  }
-
- private:
-  uint64_t state_;
-};
 
 const COLORREF kColors[] = {RGB(0, 0, 0),       RGB(255, 255, 255), RGB(255, 0, 0),
                             RGB(0, 128, 0),     RGB(0, 0, 255),     RGB(255, 0, 255),

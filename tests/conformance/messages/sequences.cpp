@@ -5,6 +5,7 @@
 //   <sequence> <window> <message> [<parameters>]
 // Input is posted to the windows as the platform's own mouse messages, the same on both.
 #include "tests/conformance/messages/sequences.h"
+#include "tests/conformance/random.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -443,25 +444,6 @@ void ModalDialog() {
               record.NameOf(GetActiveWindow()));
   DestroyWindow(owner);
 }
-
-// A generator of our own (splitmix64), so that both builds draw the same numbers.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // lo..hi, both included.
-  int Between(int lo, int hi) {
-    return lo + static_cast<int>(Next() % static_cast<uint64_t>(int64_t{hi} - lo + 1));
-  }
-
- private:
-  uint64_t state_;
-};
 
 // Waits in the loop until the window's timer `id` (of the shortest period) has arrived once.
 void AwaitTimer(HWND window, UINT id) {
